@@ -1,0 +1,13 @@
+#include "platform/result.h"
+
+namespace platform {
+
+namespace {
+thread_local uint32_t lastError = ERROR_SUCCESS;
+}
+
+uint32_t GetLastError() { return lastError; }
+
+void SetLastError(uint32_t error) { lastError = error; }
+
+}  // namespace platform
