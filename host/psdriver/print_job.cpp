@@ -173,7 +173,7 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     if (!files) {
         return false;
     }
-    auto opened = Ppd::Open(files->Ppd);
+    auto opened = Ppd::Open(files->Ppd, Ppd::Keep::Copy);
     if (auto* reason = std::get_if<std::string>(&opened)) {
         error = *reason;
         return false;
