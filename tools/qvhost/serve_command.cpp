@@ -454,7 +454,8 @@ const Command Commands[] = {
      "JSON event: {\"type\":\"pointer\",\"action\":\"down|up|move|dblclick\",\"x\":X,\"y\":Y},\n"
      "{\"type\":\"key\",\"key\":NAME,\"shift\":BOOL} with the browser's key names, or\n"
      "{\"type\":\"text\",\"text\":TEXT}; answers {\"version\":N}), GET /state (the result so\n"
-     "far with \"version\" and the \"focus\"ed control's id and text), GET /events?since=N\n"
+     "far with \"version\", the \"front\"-most window's caption and the \"focus\"ed control's\n"
+     "id, text and a slider's position), GET /events?since=N\n"
      "(waits until the picture's version differs from N; answers {\"version\",\"ended\"}).\n",
      Serve},
 };
