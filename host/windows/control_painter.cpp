@@ -340,11 +340,11 @@ void DrawEdit(Painter& paint, Window& window) {
                TextColor(window));
     if (Focused(window) && !multiline && align == DT_LEFT) {
         // The caret stands at the end of the selection, where typing goes on.
-        const size_t caret = std::min<size_t>(
-            HIWORD(static_cast<uintptr_t>(Ask(window, EM_GETSEL))), shown.size());
+        const size_t caret =
+            std::min<size_t>(HIWORD(static_cast<uintptr_t>(Ask(window, EM_GETSEL))), shown.size());
         const std::u16string before = shown.substr(0, caret);
-        const RECT used = paint.Measure(before.empty() ? shown : before, text,
-                                        DT_SINGLELINE | DT_NOPREFIX);
+        const RECT used =
+            paint.Measure(before.empty() ? shown : before, text, DT_SINGLELINE | DT_NOPREFIX);
         const int32_t x = before.empty() ? text.left : std::min(used.right, text.right - 1);
         const int32_t height = used.bottom - used.top;
         const int32_t top = (text.top + text.bottom - height) / 2;
