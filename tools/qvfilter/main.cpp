@@ -8,10 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
+#include "host/system/whole_file.h"
 #include "tools/qvfilter/filter_job.h"
 #include "tools/qvfilter/queue_ppd.h"
 
@@ -59,15 +57,6 @@ std::filesystem::path CacheFolder() {
     const char* temporary = std::getenv("TMPDIR");
     const std::filesystem::path base = temporary && *temporary ? temporary : "/tmp";
     return base / ("qvfilter-" + std::to_string(geteuid()));
-}
-
-std::optional<std::string> ReadAll(std::istream& input) {
-    std::ostringstream content;
-    content << input.rdbuf();
-    if (input.bad()) {
-        return std::nullopt;
-    }
-    return content.str();
 }
 
 int MakePpd(const char* driverPpd) {
@@ -121,10 +110,9 @@ int main(int argc, char** argv) {
     job.Ppd = ppd;
     std::optional<std::string> document;
     if (argc == 7) {
-        std::ifstream file(argv[6], std::ios::binary);
-        document = file ? ReadAll(file) : std::nullopt;
+        document = host::ReadWholeFile(argv[6]);
     } else {
-        document = ReadAll(std::cin);
+        document = host::ReadWholeFile(STDIN_FILENO);
     }
     if (!document) {
         message(std::string("ERROR: cannot read the document ") +

@@ -2,30 +2,19 @@
 // the printer's plug-ins, with its settings, options and escapes.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "host/psdriver/device_mode.h"
 #include "host/psdriver/print_job.h"
 #include "host/psdriver/record_text.h"
 #include "host/system/utf.h"
+#include "host/system/whole_file.h"
 #include "tools/qvhost/command.h"
 #include "tools/qvhost/settings_options.h"
 
 namespace qvhost {
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 std::optional<std::string> ParseHex(const std::string& hex) {
     if (hex.size() % 2 != 0) {
@@ -91,11 +80,12 @@ bool ParseEscape(const std::string& text, host::EscapeRequest& escape, std::stri
 
 bool ParsePassThrough(const std::string& text, host::EscapeRequest& escape, std::string& error) {
     const size_t at = text.rfind('@');
-    if (at == std::string::npos || !ParsePage(text.substr(at + 1), escape, false) || escape.Page == 0) {
+    if (at == std::string::npos || !ParsePage(text.substr(at + 1), escape, false) ||
+        escape.Page == 0) {
         error = "--passthrough takes FILE@PAGE with a page from 1, not '" + text + "'";
         return false;
     }
-    const auto bytes = ReadFile(text.substr(0, at));
+    const auto bytes = host::ReadWholeFile(text.substr(0, at));
     if (!bytes) {
         error = "cannot read " + text.substr(0, at);
         return false;
@@ -142,7 +132,7 @@ bool BuildRequest(const PrintOptions& options, host::PrintRequest& request, std:
     request.DrawPages = options.drawn;
     std::string defaultName = "Untitled";
     if (options.document) {
-        const auto text = ReadFile(*options.document);
+        const auto text = host::ReadWholeFile(*options.document);
         if (!text) {
             error = "cannot read " + *options.document;
             return false;
@@ -173,7 +163,8 @@ bool BuildRequest(const PrintOptions& options, host::PrintRequest& request, std:
     request.DocumentName = *documentName;
     request.MachineName = *machine;
     if (options.output) {
-        request.OutputFile = host::FromUtf8(std::filesystem::absolute(*options.output).string()).value_or(u"");
+        request.OutputFile =
+            host::FromUtf8(std::filesystem::absolute(*options.output).string()).value_or(u"");
     }
     if (!BuildSettingsEdits(options.settings, request, error)) {
         return false;
@@ -232,9 +223,8 @@ const Command Commands[] = {
      "  --drawn                 draw the generated pages with graphics calls on the job's\n"
      "                          printer device context\n"
      "  --document FILE         a DSC PostScript document\n"
-     "  --name TEXT             the document name (default: the file's name, or Untitled)\n"
-     QV_SETTINGS_OPTIONS_HELP
-     "  --escape CODE[:HEXINPUT][/OUTSIZE]@PAGE\n"
+     "  --name TEXT             the document name (default: the file's name, or "
+     "Untitled)\n" QV_SETTINGS_OPTIONS_HELP "  --escape CODE[:HEXINPUT][/OUTSIZE]@PAGE\n"
      "                          an application escape just before page PAGE starts (0: right\n"
      "                          after the start of the document, end: just before its end);\n"
      "                          prints 'escape 0xCODE page PAGE: result R[ out HEX]' on stderr\n"
@@ -247,6 +237,8 @@ const Command Commands[] = {
 
 }  // namespace
 
-std::span<const Command> PrintCommands() { return Commands; }
+std::span<const Command> PrintCommands() {
+    return Commands;
+}
 
 }  // namespace qvhost
