@@ -108,14 +108,14 @@ std::optional<PpdSource> PpdSourceOf(const std::string& path) {
     }
     return PpdSource{
         static_cast<uint64_t>(status.st_size),
-        static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+        static_cast<int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
         static_cast<uint64_t>(status.st_ino), MessagesLanguage()};
 }
 
 std::string EncodePpdModel(const PpdSource& source, const PpdModel& model) {
     Writer out;
     out.Number(source.Size);
-    out.Number(static_cast<uint64_t>(source.ModifiedNs));
+    out.Number(static_cast<uint64_t>(source.ChangedNs));
     out.Number(source.Inode);
     out.Text(source.Language);
     out.Text(model.NickName);
@@ -150,7 +150,7 @@ std::optional<PpdModel> DecodePpdModel(std::string_view bytes, const PpdSource& 
     Reader in(bytes);
     PpdSource source;
     source.Size = in.Number();
-    source.ModifiedNs = in.Signed();
+    source.ChangedNs = in.Signed();
     source.Inode = in.Number();
     source.Language = in.Text();
     if (!in.Ok() || !(source == expected)) {

@@ -48,7 +48,7 @@ struct PpdModel {
 // The file a model was read from, as it stood: a kept copy is used only while this matches.
 struct PpdSource {
     uint64_t Size = 0;
-    int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;  // the status change time, which no copy of a file's times can set back
     uint64_t Inode = 0;
     std::string Language;  // the messages locale, which chooses the PPD's translations
 

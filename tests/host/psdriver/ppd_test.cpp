@@ -130,7 +130,7 @@ TEST_F(PpdTest, ADamagedForeignOrStaleCopyIsNeverUsed) {
     }
     EXPECT_FALSE(host::DecodePpdModel(bytes + "x", *source));
     host::PpdSource other = *source;
-    other.ModifiedNs += 1;
+    other.ChangedNs += 1;
     EXPECT_FALSE(host::DecodePpdModel(bytes, other));
 
     // A copy that no longer matches is read past, and the file itself answers.
