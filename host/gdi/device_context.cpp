@@ -315,7 +315,8 @@ void DeviceContext::LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, -font.lfEscapement / 10.0 * Pi / 180.0);
+    // In double: negating the most negative escapement would overflow an int.
+    cairo_rotate(cr, -(font.lfEscapement / 10.0) * Pi / 180.0);
     if (inPath_) {
         cairo_move_to(cr, dx, dy);
         pango_cairo_layout_path(cr, layout);
