@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/font_caches.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/ui_machine.h"
 #include "host/gdi/device_context.h"
@@ -36,12 +37,6 @@ std::shared_ptr<host::ImageDC> Picture(qvfuzz::FuzzInput& input, int dpi) {
 }
 
 }  // namespace
-
-// The caches the font and text libraries keep for the life of the process (as tests/lsan.supp).
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz\nleak:libcairo\nleak:libglib\n"
-           "leak:libgobject\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HANDLE printer =
