@@ -1,147 +1,77 @@
-// A device context drawn on Cairo with text by Pango: the state the host keeps per context
-// (selected objects, colours, modes, alignment, current position, clipping, path) and every
-// drawing operation. Subclasses say where the drawing goes: a pixel image or a printer's pages.
+// A device context as the host's graphics functions see it: the state the host keeps per context
+// and every drawing operation. The drawing itself (Cairo and Pango) lives in the drawing library,
+// loaded on first use (host/gdi/drawing.h), so that a program which draws nothing never loads it.
 #pragma once
-
-// The host's declarations come before GLib's, whose TRUE and FALSE are macros.
-#include "host/gdi/gdi_objects.h"
-#include "platform/gdi.h"
-
-#include <cairo.h>
-#include <pango/pango.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/gdi.h"
 
 namespace host {
 
 class DeviceContext {
-public:
-    DeviceContext(int dpiX, int dpiY, int width, int height);
-    virtual ~DeviceContext();
-    DeviceContext(const DeviceContext&) = delete;
-    DeviceContext& operator=(const DeviceContext&) = delete;
+  public:
+    virtual ~DeviceContext() = default;
 
-    virtual int32_t Caps(int index) const;
+    virtual int32_t Caps(int index) const = 0;
 
-    platform::HGDIOBJ Select(platform::HGDIOBJ handle);
-    platform::COLORREF SetTextColor(platform::COLORREF color);
-    platform::COLORREF SetBkColor(platform::COLORREF color);
-    platform::COLORREF SetDcPenColor(platform::COLORREF color);
-    platform::COLORREF SetDcBrushColor(platform::COLORREF color);
-    int SetBkMode(int mode);
-    int SetGraphicsMode(int mode);
-    uint32_t SetTextAlign(uint32_t align);
+    virtual platform::HGDIOBJ Select(platform::HGDIOBJ handle) = 0;
+    virtual platform::COLORREF SetTextColor(platform::COLORREF color) = 0;
+    virtual platform::COLORREF SetBkColor(platform::COLORREF color) = 0;
+    virtual platform::COLORREF SetDcPenColor(platform::COLORREF color) = 0;
+    virtual platform::COLORREF SetDcBrushColor(platform::COLORREF color) = 0;
+    virtual int SetBkMode(int mode) = 0;
+    virtual int SetGraphicsMode(int mode) = 0;
+    virtual uint32_t SetTextAlign(uint32_t align) = 0;
 
-    bool MoveTo(int32_t x, int32_t y, platform::POINT* previous);
-    bool LineTo(int32_t x, int32_t y);
-    bool Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    virtual bool MoveTo(int32_t x, int32_t y, platform::POINT* previous) = 0;
+    virtual bool LineTo(int32_t x, int32_t y) = 0;
+    virtual bool Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     // The ellipse inside the rectangle, filled with the brush and outlined with the pen.
-    bool Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    bool FillRect(const platform::RECT& rect, platform::HBRUSH brush);
-    bool TextOut(int32_t x, int32_t y, std::u16string_view text);
-    bool TextExtent(std::u16string_view text, platform::SIZE& size);
-    bool TextMetrics(platform::TEXTMETRICW& metrics);
-    int DrawText(std::u16string_view text, platform::RECT& rect, uint32_t format);
+    virtual bool Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual bool FillRect(const platform::RECT& rect, platform::HBRUSH brush) = 0;
+    virtual bool TextOut(int32_t x, int32_t y, std::u16string_view text) = 0;
+    virtual bool TextExtent(std::u16string_view text, platform::SIZE& size) = 0;
+    virtual bool TextMetrics(platform::TEXTMETRICW& metrics) = 0;
+    virtual int DrawText(std::u16string_view text, platform::RECT& rect, uint32_t format) = 0;
 
-    bool BeginPath();
-    bool EndPath();
-    bool StrokePath();
-    int IntersectClip(const platform::RECT& rect);
-    int Save();
-    bool Restore(int saved);
+    virtual bool BeginPath() = 0;
+    virtual bool EndPath() = 0;
+    virtual bool StrokePath() = 0;
+    virtual int IntersectClip(const platform::RECT& rect) = 0;
+    virtual int Save() = 0;
+    virtual bool Restore(int saved) = 0;
 
     // Printing; a context that is not a printer's refuses these.
-    virtual int StartDoc(const platform::DOCINFOW* info);
-    virtual int EndDoc();
-    virtual int StartPage();
-    virtual int EndPage();
-    virtual int Escape(int code, int inputSize, const char* input, int outputSize, char* output);
-
-protected:
-    // Where drawing goes now, with the device-to-surface transform applied; null when nothing
-    // can be drawn (a printer outside a page).
-    virtual cairo_t* Target() = 0;
-    // Text is measured with linear metrics on printers and hinted metrics on screens.
-    virtual bool LinearMetrics() const { return false; }
-
-    int dpiX_;
-    int dpiY_;
-    int width_;
-    int height_;
-
-private:
-    struct State {
-        platform::HGDIOBJ FontHandle;
-        platform::HGDIOBJ PenHandle;
-        platform::HGDIOBJ BrushHandle;
-        GdiObjectPtr Font;
-        GdiObjectPtr Pen;
-        GdiObjectPtr Brush;
-        platform::COLORREF TextColor = 0;
-        platform::COLORREF BkColor = 0xFFFFFF;
-        platform::COLORREF DcPenColor = 0;
-        platform::COLORREF DcBrushColor = 0xFFFFFF;
-        int BkMode = platform::OPAQUE;
-        int GraphicsMode = platform::GM_COMPATIBLE;
-        uint32_t Align = 0;
-        platform::POINT Position{0, 0};
-        std::vector<platform::RECT> Clips;
-    };
-
-    // A drawing step: the target saved, clipped, and restored again by End.
-    cairo_t* Begin();
-    void End(cairo_t* cr);
-    cairo_t* Measurer();
-    PangoLayout* Layout(cairo_t* cr, std::u16string_view text, const platform::LOGFONTW& font);
-    void SetColor(cairo_t* cr, platform::COLORREF color);
-    bool Stroke(cairo_t* cr);
-    void Fill(cairo_t* cr, const GdiObject& brush);
-    void LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string_view text);
-
-    State state_;
-    std::vector<State> saved_;
-    bool inPath_ = false;
-    cairo_path_t* path_ = nullptr;
-    cairo_surface_t* measureSurface_ = nullptr;
-    cairo_t* measure_ = nullptr;
+    virtual int StartDoc(const platform::DOCINFOW* info) = 0;
+    virtual int EndDoc() = 0;
+    virtual int StartPage() = 0;
+    virtual int EndPage() = 0;
+    virtual int Escape(int code, int inputSize, const char* input, int outputSize,
+                       char* output) = 0;
 };
 
-// A device context on a white pixel image at the given resolution (windows, previews, tests).
-class ImageDC final : public DeviceContext {
-public:
-    ImageDC(int width, int height, int dpi = 96);
-    ~ImageDC() override;
-
-    bool WritePng(const std::string& path) const;
-    platform::COLORREF PixelAt(int x, int y) const;  // white outside the image
-    cairo_surface_t* Surface() const { return surface_; }
-
-protected:
-    cairo_t* Target() override { return cr_; }
-
-private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
+// A device context on a white pixel image (windows, previews, tests).
+class ImageDC : public virtual DeviceContext {
+  public:
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual bool WritePng(const std::string& path) const = 0;
+    // The image as the bytes of a PNG file; empty when it cannot be encoded.
+    virtual std::string Png() const = 0;
+    virtual platform::COLORREF PixelAt(int x, int y) const = 0;  // white outside the image
+    // A device context onto part of this image: its origin at `origin` of the image and all its
+    // drawing clipped to `clip` (image pixels). The windows of a tree paint through these into
+    // one picture, each in its own coordinates. It keeps the image's pixels alive.
+    virtual std::shared_ptr<DeviceContext> View(platform::POINT origin, platform::RECT clip) = 0;
+    // Copies another image onto this one with its top left corner at (x, y).
+    virtual void Paste(const ImageDC& image, int x, int y) = 0;
 };
 
-// A device context onto part of a shared image: its origin at `origin` of the image and all its
-// drawing clipped to `clip` (image pixels). The windows of a tree paint through these into one
-// picture, each in its own coordinates.
-class ViewDC final : public DeviceContext {
-public:
-    ViewDC(cairo_surface_t* image, platform::POINT origin, platform::RECT clip, int dpi = 96);
-    ~ViewDC() override;
-
-protected:
-    cairo_t* Target() override { return cr_; }
-
-private:
-    cairo_surface_t* surface_;
-    cairo_t* cr_;
-};
+// What every device context answers of its capabilities: its size in pixels and resolution.
+int32_t StandardCaps(int index, int dpiX, int dpiY, int width, int height);
 
 // Device contexts behind the host's HDC handles.
 platform::HDC AddDeviceContext(std::shared_ptr<DeviceContext> context);

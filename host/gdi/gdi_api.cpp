@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "host/gdi/device_context.h"
-#include "host/gdi/font_mapping.h"
+#include "host/gdi/drawing.h"
 #include "host/gdi/gdi_objects.h"
-#include "host/gdi/printer_dc.h"
 #include "host/system/utf.h"
 #include "platform/gdi.h"
+#include "platform/module.h"
 #include "platform/spooler.h"
 
 namespace platform {
@@ -18,7 +18,8 @@ std::u16string_view TextOf(const char16_t* text, int32_t count) {
     if (text == nullptr) {
         return {};
     }
-    return count < 0 ? std::u16string_view(text) : std::u16string_view(text, static_cast<size_t>(count));
+    return count < 0 ? std::u16string_view(text)
+                     : std::u16string_view(text, static_cast<size_t>(count));
 }
 
 // Runs the operation on the context behind the handle, or answers `fallback` for a bad handle.
@@ -59,17 +60,26 @@ BOOL SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t botto
 
 COLORREF GetSysColor(int index) {
     switch (index) {
-        case COLOR_WINDOW: return RGB(255, 255, 255);
-        case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-        case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
-        case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
-        case COLOR_BTNFACE: return RGB(240, 240, 240);
-        case COLOR_GRAYTEXT: return RGB(109, 109, 109);
-        default: return RGB(0, 0, 0);
+        case COLOR_WINDOW:
+            return RGB(255, 255, 255);
+        case COLOR_WINDOWTEXT:
+            return RGB(0, 0, 0);
+        case COLOR_HIGHLIGHT:
+            return RGB(0, 120, 215);
+        case COLOR_HIGHLIGHTTEXT:
+            return RGB(255, 255, 255);
+        case COLOR_BTNFACE:
+            return RGB(240, 240, 240);
+        case COLOR_GRAYTEXT:
+            return RGB(109, 109, 109);
+        default:
+            return RGB(0, 0, 0);
     }
 }
 
-BOOL DeleteDC(HDC dc) { return host::RemoveDeviceContext(dc) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC dc) {
+    return host::RemoveDeviceContext(dc) ? TRUE : FALSE;
+}
 
 int32_t GetDeviceCaps(HDC dc, int index) {
     return WithContext(dc, 0, [&](host::DeviceContext& context) { return context.Caps(index); });
@@ -103,14 +113,18 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return host::AddGdiObject(object);
 }
 
-HGDIOBJ GetStockObject(int object) { return host::StockObject(object); }
+HGDIOBJ GetStockObject(int object) {
+    return host::StockObject(object);
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return WithContext(dc, static_cast<HGDIOBJ>(nullptr),
                        [&](host::DeviceContext& context) { return context.Select(object); });
 }
 
-BOOL DeleteObject(HGDIOBJ object) { return host::RemoveGdiObject(object) ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ object) {
+    return host::RemoveGdiObject(object) ? TRUE : FALSE;
+}
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
     return WithContext(dc, COLORREF{0xFFFFFFFF},
@@ -125,17 +139,21 @@ COLORREF SetDCPenColor(HDC dc, COLORREF color) {
                        [&](host::DeviceContext& context) { return context.SetDcPenColor(color); });
 }
 COLORREF SetDCBrushColor(HDC dc, COLORREF color) {
-    return WithContext(dc, COLORREF{0xFFFFFFFF},
-                       [&](host::DeviceContext& context) { return context.SetDcBrushColor(color); });
+    return WithContext(dc, COLORREF{0xFFFFFFFF}, [&](host::DeviceContext& context) {
+        return context.SetDcBrushColor(color);
+    });
 }
 int SetBkMode(HDC dc, int mode) {
-    return WithContext(dc, 0, [&](host::DeviceContext& context) { return context.SetBkMode(mode); });
+    return WithContext(dc, 0,
+                       [&](host::DeviceContext& context) { return context.SetBkMode(mode); });
 }
 int SetGraphicsMode(HDC dc, int mode) {
-    return WithContext(dc, 0, [&](host::DeviceContext& context) { return context.SetGraphicsMode(mode); });
+    return WithContext(dc, 0,
+                       [&](host::DeviceContext& context) { return context.SetGraphicsMode(mode); });
 }
 uint32_t SetTextAlign(HDC dc, uint32_t align) {
-    return WithContext(dc, GDI_ERROR, [&](host::DeviceContext& context) { return context.SetTextAlign(align); });
+    return WithContext(dc, GDI_ERROR,
+                       [&](host::DeviceContext& context) { return context.SetTextAlign(align); });
 }
 
 BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous) {
@@ -144,8 +162,9 @@ BOOL MoveToEx(HDC dc, int32_t x, int32_t y, POINT* previous) {
     });
 }
 BOOL LineTo(HDC dc, int32_t x, int32_t y) {
-    return WithContext(dc, FALSE,
-                       [&](host::DeviceContext& context) { return context.LineTo(x, y) ? TRUE : FALSE; });
+    return WithContext(dc, FALSE, [&](host::DeviceContext& context) {
+        return context.LineTo(x, y) ? TRUE : FALSE;
+    });
 }
 BOOL Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return WithContext(dc, FALSE, [&](host::DeviceContext& context) {
@@ -194,13 +213,17 @@ int DrawTextW(HDC dc, const char16_t* text, int32_t count, RECT* rect, uint32_t 
 }
 
 BOOL BeginPath(HDC dc) {
-    return WithContext(dc, FALSE, [](host::DeviceContext& context) { return context.BeginPath() ? TRUE : FALSE; });
+    return WithContext(
+        dc, FALSE, [](host::DeviceContext& context) { return context.BeginPath() ? TRUE : FALSE; });
 }
 BOOL EndPath(HDC dc) {
-    return WithContext(dc, FALSE, [](host::DeviceContext& context) { return context.EndPath() ? TRUE : FALSE; });
+    return WithContext(
+        dc, FALSE, [](host::DeviceContext& context) { return context.EndPath() ? TRUE : FALSE; });
 }
 BOOL StrokePath(HDC dc) {
-    return WithContext(dc, FALSE, [](host::DeviceContext& context) { return context.StrokePath() ? TRUE : FALSE; });
+    return WithContext(dc, FALSE, [](host::DeviceContext& context) {
+        return context.StrokePath() ? TRUE : FALSE;
+    });
 }
 int IntersectClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     return WithContext(dc, ERROR_REGION, [&](host::DeviceContext& context) {
@@ -211,11 +234,14 @@ int SaveDC(HDC dc) {
     return WithContext(dc, 0, [](host::DeviceContext& context) { return context.Save(); });
 }
 BOOL RestoreDC(HDC dc, int saved) {
-    return WithContext(dc, FALSE, [&](host::DeviceContext& context) { return context.Restore(saved) ? TRUE : FALSE; });
+    return WithContext(dc, FALSE, [&](host::DeviceContext& context) {
+        return context.Restore(saved) ? TRUE : FALSE;
+    });
 }
 
 int StartDocW(HDC dc, const DOCINFOW* info) {
-    return WithContext(dc, -1, [&](host::DeviceContext& context) { return context.StartDoc(info); });
+    return WithContext(dc, -1,
+                       [&](host::DeviceContext& context) { return context.StartDoc(info); });
 }
 int EndDoc(HDC dc) {
     return WithContext(dc, -1, [](host::DeviceContext& context) { return context.EndDoc(); });
@@ -242,15 +268,21 @@ HDC CreateDCW(const char16_t* driver, const char16_t* device, const char16_t*, c
         return nullptr;
     }
     ClosePrinter(printer);
-    return host::AddDeviceContext(std::make_shared<host::PrinterInfoDC>());
+    host::Drawing* drawing = host::Drawings();
+    if (drawing == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);  // the drawing library is missing
+        return nullptr;
+    }
+    return host::AddDeviceContext(drawing->PrinterInformation());
 }
 
 int EnumFontFamiliesExW(HDC dc, LOGFONTW*, FONTENUMPROCW callback, LPARAM param, uint32_t) {
-    if (callback == nullptr || !host::FindDeviceContext(dc)) {
+    host::Drawing* drawing = host::Drawings();
+    if (callback == nullptr || !host::FindDeviceContext(dc) || drawing == nullptr) {
         return 0;
     }
     int answer = 1;
-    for (const std::string& family : host::OfferedFamilies()) {
+    for (const std::string& family : drawing->OfferedFamilies()) {
         LOGFONTW font = host::DefaultFont();
         const std::u16string face = host::FromUtf8(family).value_or(u"");
         if (face.empty() || face.size() >= LF_FACESIZE) {

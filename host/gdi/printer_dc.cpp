@@ -1,7 +1,5 @@
 #include "host/gdi/printer_dc.h"
 
-#include <cairo-ps.h>
-
 #include <cmath>
 
 namespace host {
@@ -10,38 +8,116 @@ namespace {
 
 constexpr int SP_ERROR = -1;
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+int DeviceUnits(double points) {
+    return static_cast<int>(std::lround(points * PrinterResolution / 72.0));
 }
-
-int DeviceUnits(double points) { return static_cast<int>(std::lround(points * PrinterDC::Resolution / 72.0)); }
 
 }  // namespace
 
-// An A4 page at the printers' resolution.
-PrinterInfoDC::PrinterInfoDC()
-    : DeviceContext(PrinterDC::Resolution, PrinterDC::Resolution, DeviceUnits(595.0),
-                    DeviceUnits(842.0)) {}
-
 PrinterDC::PrinterDC(PrintTarget& target, double widthPoints, double heightPoints)
-    : DeviceContext(Resolution, Resolution, DeviceUnits(widthPoints), DeviceUnits(heightPoints)),
-      target_(target),
-      widthPoints_(widthPoints),
-      heightPoints_(heightPoints) {}
+    : target_(target), widthPoints_(widthPoints), heightPoints_(heightPoints) {}
 
-PrinterDC::~PrinterDC() {
-    if (cr_ != nullptr) {
-        cairo_destroy(cr_);
-        cairo_surface_destroy(segment_);
+PrinterDC::~PrinterDC() = default;
+
+int32_t PrinterDC::Caps(int index) const {
+    return StandardCaps(index, Resolution, Resolution, DeviceUnits(widthPoints_),
+                        DeviceUnits(heightPoints_));
+}
+
+PageDrawing* PrinterDC::Drawn() {
+    if (drawing_ == nullptr) {
+        if (Drawing* library = Drawings()) {
+            drawing_ = library->Pages(widthPoints_, heightPoints_);
+            drawing_->SetInPage(inPage_);
+        }
     }
+    return drawing_.get();
+}
+
+platform::HGDIOBJ PrinterDC::Select(platform::HGDIOBJ handle) {
+    return WithDrawing(platform::HGDIOBJ{}, [&](PageDrawing& d) { return d.Select(handle); });
+}
+platform::COLORREF PrinterDC::SetTextColor(platform::COLORREF color) {
+    return WithDrawing(platform::COLORREF{0xFFFFFFFF},
+                       [&](PageDrawing& d) { return d.SetTextColor(color); });
+}
+platform::COLORREF PrinterDC::SetBkColor(platform::COLORREF color) {
+    return WithDrawing(platform::COLORREF{0xFFFFFFFF},
+                       [&](PageDrawing& d) { return d.SetBkColor(color); });
+}
+platform::COLORREF PrinterDC::SetDcPenColor(platform::COLORREF color) {
+    return WithDrawing(platform::COLORREF{0xFFFFFFFF},
+                       [&](PageDrawing& d) { return d.SetDcPenColor(color); });
+}
+platform::COLORREF PrinterDC::SetDcBrushColor(platform::COLORREF color) {
+    return WithDrawing(platform::COLORREF{0xFFFFFFFF},
+                       [&](PageDrawing& d) { return d.SetDcBrushColor(color); });
+}
+int PrinterDC::SetBkMode(int mode) {
+    return WithDrawing(0, [&](PageDrawing& d) { return d.SetBkMode(mode); });
+}
+int PrinterDC::SetGraphicsMode(int mode) {
+    return WithDrawing(0, [&](PageDrawing& d) { return d.SetGraphicsMode(mode); });
+}
+uint32_t PrinterDC::SetTextAlign(uint32_t align) {
+    return WithDrawing(platform::GDI_ERROR, [&](PageDrawing& d) { return d.SetTextAlign(align); });
+}
+
+bool PrinterDC::MoveTo(int32_t x, int32_t y, platform::POINT* previous) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.MoveTo(x, y, previous); });
+}
+bool PrinterDC::LineTo(int32_t x, int32_t y) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.LineTo(x, y); });
+}
+bool PrinterDC::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return WithDrawing(false,
+                       [&](PageDrawing& d) { return d.Rectangle(left, top, right, bottom); });
+}
+bool PrinterDC::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.Ellipse(left, top, right, bottom); });
+}
+bool PrinterDC::FillRect(const platform::RECT& rect, platform::HBRUSH brush) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.FillRect(rect, brush); });
+}
+bool PrinterDC::TextOut(int32_t x, int32_t y, std::u16string_view text) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.TextOut(x, y, text); });
+}
+bool PrinterDC::TextExtent(std::u16string_view text, platform::SIZE& size) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.TextExtent(text, size); });
+}
+bool PrinterDC::TextMetrics(platform::TEXTMETRICW& metrics) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.TextMetrics(metrics); });
+}
+int PrinterDC::DrawText(std::u16string_view text, platform::RECT& rect, uint32_t format) {
+    return WithDrawing(0, [&](PageDrawing& d) { return d.DrawText(text, rect, format); });
+}
+
+bool PrinterDC::BeginPath() {
+    return WithDrawing(false, [](PageDrawing& d) { return d.BeginPath(); });
+}
+bool PrinterDC::EndPath() {
+    return WithDrawing(false, [](PageDrawing& d) { return d.EndPath(); });
+}
+bool PrinterDC::StrokePath() {
+    return WithDrawing(false, [](PageDrawing& d) { return d.StrokePath(); });
+}
+int PrinterDC::IntersectClip(const platform::RECT& rect) {
+    return WithDrawing(platform::ERROR_REGION,
+                       [&](PageDrawing& d) { return d.IntersectClip(rect); });
+}
+int PrinterDC::Save() {
+    return WithDrawing(0, [](PageDrawing& d) { return d.Save(); });
+}
+bool PrinterDC::Restore(int saved) {
+    return WithDrawing(false, [&](PageDrawing& d) { return d.Restore(saved); });
 }
 
 int PrinterDC::StartDoc(const platform::DOCINFOW* info) {
     if (inDocument_) {
         return SP_ERROR;
     }
-    const char16_t* name = info != nullptr && info->lpszDocName != nullptr ? info->lpszDocName : u"";
+    const char16_t* name =
+        info != nullptr && info->lpszDocName != nullptr ? info->lpszDocName : u"";
     if (!target_.StartDocument(name)) {
         return SP_ERROR;
     }
@@ -69,6 +145,9 @@ int PrinterDC::StartPage() {
         return SP_ERROR;
     }
     inPage_ = true;
+    if (drawing_ != nullptr) {
+        drawing_->SetInPage(true);
+    }
     return 1;
 }
 
@@ -78,6 +157,9 @@ int PrinterDC::EndPage() {
     }
     CloseSegment();
     inPage_ = false;
+    if (drawing_ != nullptr) {
+        drawing_->SetInPage(false);
+    }
     target_.EndPage();
     return 1;
 }
@@ -87,35 +169,14 @@ int PrinterDC::Escape(int code, int inputSize, const char* input, int outputSize
     return target_.Escape(code, inputSize, input, outputSize, output);
 }
 
-cairo_t* PrinterDC::Target() {
-    if (!inPage_) {
-        return nullptr;
-    }
-    if (cr_ == nullptr) {
-        eps_.clear();
-        segment_ = cairo_ps_surface_create_for_stream(&AppendBytes, &eps_, widthPoints_, heightPoints_);
-        cairo_ps_surface_set_eps(segment_, TRUE);
-        cr_ = cairo_create(segment_);
-        cairo_scale(cr_, 72.0 / Resolution, 72.0 / Resolution);
-    }
-    return cr_;
-}
-
 void PrinterDC::CloseSegment() {
-    if (cr_ == nullptr) {
+    if (drawing_ == nullptr) {
         return;
     }
-    cairo_destroy(cr_);
-    cairo_surface_finish(segment_);
-    cairo_surface_destroy(segment_);
-    cr_ = nullptr;
-    segment_ = nullptr;
-    // The piece draws on the page as it stands; its own showpage and definitions stay inside.
-    std::string piece = "%%BeginDocument: drawing.eps\nsave /showpage {} def\n";
-    piece += eps_;
-    piece += "\nrestore\n%%EndDocument\n";
-    target_.WritePageContent(piece);
-    eps_.clear();
+    const std::string piece = drawing_->TakeSegment();
+    if (!piece.empty()) {
+        target_.WritePageContent(piece);
+    }
 }
 
 }  // namespace host

@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "host/gdi/printer_dc.h"
+#include "host/gdi/print_target.h"
 #include "host/psdriver/document.h"
 #include "host/psdriver/ps_job.h"
+#include "platform/gdi.h"
 
 namespace host {
 
 class JobPrintTarget final : public PrintTarget {
-public:
+  public:
     // The document gives the job its prolog, setup and trailer; its pages come from the context.
     JobPrintTarget(PsJob& job, const Document& document, uint32_t jobId)
         : job_(job), document_(document), jobId_(jobId) {}
@@ -33,7 +34,7 @@ public:
     // Called from within the context's EndDoc, before the job's trailer.
     void OnEndingDocument(std::function<void()> call) { endingDocument_ = std::move(call); }
 
-private:
+  private:
     PsJob& job_;
     const Document& document_;
     uint32_t jobId_;

@@ -1,11 +1,11 @@
 #include "host/psdriver/page_framing.h"
 
-#include "host/gdi/printer_dc.h"
+#include "host/gdi/print_target.h"
 
 namespace host {
 
 const std::string& PageFramingProcedures() {
-    static const std::string procedures = "/qvdeviceunits " + std::to_string(PrinterDC::Resolution) +
+    static const std::string procedures = "/qvdeviceunits " + std::to_string(PrinterResolution) +
                                           " def\n" + R"PS(/qvsheetends false def /qvinpage false def
 /qvpagematrix matrix def /qvdevicematrix matrix def /qvpagebox [0 0 0 0] def /qvpagesave null def /qvpageoperands 0 def
 /setpagedevice where {pop /qvsetpagedevice /setpagedevice load def} {/qvsetpagedevice {pop} def} ifelse

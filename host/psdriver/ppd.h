@@ -1,5 +1,7 @@
-// A printer's PPD file through the CUPS PPD API, with the host driver's own features beside the
-// PPD's: the job's selected option per feature, the options a feature offers, attributes.
+// A printer's PPD file as the CUPS PPD API reads it, with the host driver's own features beside
+// the PPD's: the job's selected option per feature, the options a feature offers, attributes.
+// The file is read through a kept copy of what the API read (host/psdriver/ppd_model.h), and the
+// job's selections follow the API's marking rules.
 #pragma once
 
 #include <map>
@@ -9,16 +11,18 @@
 #include <variant>
 #include <vector>
 
+#include "host/psdriver/ppd_model.h"
+
 namespace host {
 
 class Ppd {
-public:
-    // The PPD with its defaults marked, or a one-line reason it could not be read.
-    static std::variant<Ppd, std::string> Open(const std::string& path);
+  public:
+    // Whether a copy of what was read is kept beside the PPD: for the PPDs of the driver store,
+    // which the host owns, not for a PPD that lies elsewhere.
+    enum class Keep { No, Copy };
 
-    Ppd(Ppd&&) noexcept;
-    Ppd& operator=(Ppd&&) noexcept;
-    ~Ppd();
+    // The PPD with its defaults marked, or a one-line reason it could not be read.
+    static std::variant<Ppd, std::string> Open(const std::string& path, Keep keep = Keep::No);
 
     // Features are the PPD's option groups (keywords without the leading '*') and the host's
     // own features, whose keywords start with '%'.
@@ -52,11 +56,18 @@ public:
     // The selected page size in points, from the PPD's PageSize/PaperDimension; A4 otherwise.
     std::pair<double, double> PageSize() const;
 
-private:
-    struct File;
-    explicit Ppd(std::unique_ptr<File> file);
+  private:
+    explicit Ppd(PpdModel model);
 
-    std::unique_ptr<File> file_;
+    const PpdOption* FindOption(const std::string& keyword) const;
+    PpdOption* FindOption(const std::string& keyword);
+    const PpdChoice* MarkedChoice(const std::string& keyword) const;
+    // Marks the choice as the API's ppdMarkOption does, with its page size and the options it
+    // excludes (PageSize and PageRegion, InputSlot and a manual feed).
+    void Mark(const std::string& keyword, const std::string& choice);
+    void Unmark(const std::string& keyword);
+
+    PpdModel model_;
     std::map<std::string, std::string> hostSelections_;
     // The plug-in asks for option lists several times per page; they change only when an
     // option is selected.

@@ -177,7 +177,7 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     }
     // The driver store's files are the driver's; one that is gone is mended by installing again.
     const std::string reinstall = "; install the printer's driver again with qvhost driver add";
-    auto opened = Ppd::Open(files->Ppd);
+    auto opened = Ppd::Open(files->Ppd, Ppd::Keep::Copy);
     if (auto* reason = std::get_if<std::string>(&opened)) {
         error = *reason + reinstall;
         return false;

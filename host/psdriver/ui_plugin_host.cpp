@@ -165,7 +165,7 @@ bool OpenUiSession(const std::u16string& printerName, UiSession& session, std::s
         error = "the printer's driver '" + ToUtf8(record->driver) + "' is not installed";
         return false;
     }
-    auto opened = Ppd::Open(MapPath(PrinterStore::DriverFilePath(driver->dataFile)).string());
+    auto opened = Ppd::Open(MapPath(PrinterStore::DriverFilePath(driver->dataFile)).string(), Ppd::Keep::Copy);
     if (auto* reason = std::get_if<std::string>(&opened)) {
         error = *reason;
         return false;

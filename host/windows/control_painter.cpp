@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gdi/drawing.h"
 #include "host/gdi/gdi_objects.h"
 #include "host/windows/control_classes.h"
 #include "host/windows/list_box.h"
@@ -618,8 +619,11 @@ void DrawLook(Window& window, DeviceContext& dc) {
 }
 
 std::vector<RECT> TabRects(const Window& tabControl) {
-    ImageDC measuring(1, 1);
-    Painter paint(measuring, WindowFont(tabControl));
+    const std::unique_ptr<ImageDC> measuring = MakeImage(1, 1);
+    if (!measuring) {
+        return {};
+    }
+    Painter paint(*measuring, WindowFont(tabControl));
     return MeasureTabs(paint, tabControl);
 }
 

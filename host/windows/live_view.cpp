@@ -1,10 +1,9 @@
 #include "host/windows/live_view.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "host/gdi/drawing.h"
 #include "host/windows/control_painter.h"
 #include "host/windows/property_sheet.h"
 #include "host/windows/screenshot.h"
@@ -140,20 +139,19 @@ std::unique_ptr<ImageDC> LiveView::Draw() {
     if (shown.empty() || area.right <= area.left || area.bottom <= area.top) {
         return nullptr;
     }
-    auto picture = std::make_unique<ImageDC>(area.right - area.left, area.bottom - area.top);
-    cairo_t* cr = cairo_create(picture->Surface());
-    cairo_set_source_rgb(cr, 0.5, 0.56, 0.62);  // the desktop between the windows
-    cairo_paint(cr);
+    std::unique_ptr<ImageDC> picture = MakeImage(area.right - area.left, area.bottom - area.top);
+    if (!picture) {
+        return nullptr;
+    }
+    const HBRUSH desktop = CreateSolidBrush(RGB(128, 143, 158));  // between the windows
+    picture->FillRect(RECT{0, 0, picture->Width(), picture->Height()}, desktop);
+    DeleteObject(desktop);
     for (Window* window : shown) {
         const RECT r = manager.ScreenRect(*window);
         if (std::unique_ptr<ImageDC> one = DrawWindowTree(window->Handle)) {
-            cairo_surface_flush(one->Surface());
-            cairo_set_source_surface(cr, one->Surface(), r.left - area.left, r.top - area.top);
-            cairo_paint(cr);
+            picture->Paste(*one, r.left - area.left, r.top - area.top);
         }
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(picture->Surface());
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/gdi/drawing.h"
 #include "host/windows/control_painter.h"
 #include "host/windows/window_manager.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 // The picture being drawn: its image and where its top-level window sits on the screen.
 struct Canvas {
-    cairo_surface_t* Surface = nullptr;
+    ImageDC* Image = nullptr;
     const Window* Top = nullptr;
     POINT Origin{};
 };
@@ -28,10 +29,11 @@ std::set<HDC>& Issued() {
     return issued;
 }
 
-// Drawing outside a picture lands on one pixel nobody looks at.
-cairo_surface_t* Scratch() {
-    static cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    return scratch;
+// Drawing outside a picture lands on one pixel nobody looks at; null without the drawing
+// library.
+ImageDC* Scratch() {
+    static const std::unique_ptr<ImageDC> scratch = MakeImage(1, 1);
+    return scratch.get();
 }
 
 RECT Intersect(const RECT& a, const RECT& b) {
@@ -79,10 +81,7 @@ void DrawTree(HWND handle, const Canvas& canvas, bool top) {
     const RECT whole = Shifted(manager.ScreenRect(*window), canvas.Origin);
     const RECT clip =
         window->IsChild() ? Intersect(whole, VisibleClient(*window->Parent, canvas)) : whole;
-    {
-        ViewDC look(canvas.Surface, POINT{whole.left, whole.top}, clip);
-        DrawLook(*window, look);
-    }
+    DrawLook(*window, *canvas.Image->View(POINT{whole.left, whole.top}, clip));
     window->PartialUpdate = false;  // a picture shows the whole window
     manager.Send(window, WM_PAINT, 0, 0);
     if ((window = manager.Find(handle)) == nullptr) {
@@ -103,15 +102,15 @@ HDC AcquirePaintDC(const Window& window) {
     std::shared_ptr<DeviceContext> dc;
     if (InPicture(window)) {
         const POINT origin = WindowManager::Instance().ClientOrigin(window);
-        dc = std::make_shared<ViewDC>(
-            current->Surface, POINT{origin.x - current->Origin.x, origin.y - current->Origin.y},
-            VisibleClient(window, *current));
-    } else {
+        dc = current->Image->View(POINT{origin.x - current->Origin.x, origin.y - current->Origin.y},
+                                  VisibleClient(window, *current));
+    } else if (ImageDC* scratch = Scratch()) {
         const RECT insets = WindowManager::NonClientInsets(window);
-        dc = std::make_shared<ViewDC>(
-            Scratch(), POINT{0, 0},
-            RECT{0, 0, std::max(0, window.Width() - insets.left - insets.right),
-                 std::max(0, window.Height() - insets.top - insets.bottom)});
+        dc = scratch->View(POINT{0, 0},
+                           RECT{0, 0, std::max(0, window.Width() - insets.left - insets.right),
+                                std::max(0, window.Height() - insets.top - insets.bottom)});
+    } else {
+        return nullptr;
     }
     const HDC handle = AddDeviceContext(std::move(dc));
     Issued().insert(handle);
@@ -133,8 +132,12 @@ std::unique_ptr<ImageDC> DrawWindowTree(HWND handle) {
         return nullptr;
     }
     Window* top = window->TopLevel();
-    auto image = std::make_unique<ImageDC>(std::max(1, top->Width()), std::max(1, top->Height()));
-    Canvas canvas{image->Surface(), top, POINT{top->Rect.left, top->Rect.top}};
+    std::unique_ptr<ImageDC> image =
+        MakeImage(std::max(1, top->Width()), std::max(1, top->Height()));
+    if (!image) {
+        return nullptr;
+    }
+    Canvas canvas{image.get(), top, POINT{top->Rect.left, top->Rect.top}};
     Canvas* outer = std::exchange(current, &canvas);
     DrawTree(top->Handle, canvas, true);
     current = outer;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/gdi/device_context.h"
+#include "host/gdi/drawing.h"
 #include "platform/gdi.h"
 #include "settings/settings.h"
 #include "watermark/watermark_drawing.h"
@@ -23,7 +24,7 @@ constexpr int Width = 300;
 constexpr int Height = 400;
 
 struct Picture {
-    std::shared_ptr<host::ImageDC> Context = std::make_shared<host::ImageDC>(Width, Height);
+    std::shared_ptr<host::ImageDC> Context = host::MakeImage(Width, Height);
     HDC Dc = host::AddDeviceContext(Context);
     ~Picture() { DeleteDC(Dc); }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/qvhost/arguments.h"
@@ -51,16 +52,20 @@ std::span<const Command> MachineCommands();
 std::span<const Command> PrinterCommands();
 std::span<const Command> RegistryCommands();
 
-// The commands that drive the plug-ins (drivers, printing, settings and sheets) live in the
-// module qvhostcommands.so, loaded only when one of them runs or is listed, so that commands
-// which only read start without the PPD, drawing and window libraries. Loading it also passes
-// driver and printer installations on to the user-interface plug-in, as the host's spooler
-// does. LoadCommandModule gives its commands, or null with a one-line reason.
+// The commands that drive the plug-ins (drivers, printing, settings) live in the module
+// qvhostcommands.so, and the sheets' commands (sheet, serve) with the window system and the HTTP
+// server in qvhostsheets.so; each is loaded only when one of its commands runs or is listed, so
+// that commands which only read start without the PPD, drawing and window libraries, and
+// printing without the window system. Loading the first also passes driver and printer
+// installations on to the user-interface plug-in, as the host's spooler does.
 std::span<const Command> DriverCommands();
 std::span<const Command> PrintCommands();
 std::span<const Command> SettingsCommands();
 std::span<const Command> SheetCommands();
 std::span<const Command> ServeCommands();
-const std::vector<const Command*>* LoadCommandModule(std::string& error);
+// The commands of the module that serves the commands beginning with `firstWord` (of every
+// module for an empty word, as the listing needs), or null with a one-line reason.
+const std::vector<const Command*>* LoadCommandModule(std::string& error,
+                                                     std::string_view firstWord = {});
 
 }  // namespace qvhost

@@ -1,4 +1,4 @@
-// The command module's entry: its commands in one list. Loading it passes driver and printer
+// The entry of the module of the commands that drive the plug-ins: its commands in one list. Loading it passes driver and printer
 // installations on to the user-interface plug-in, as the host's spooler does.
 #include <cstdio>
 
@@ -13,8 +13,7 @@ QvhostCommandModule() {
         });
         std::vector<const qvhost::Command*> all;
         for (const auto table : {qvhost::DriverCommands(), qvhost::PrintCommands(),
-                                 qvhost::SettingsCommands(), qvhost::SheetCommands(),
-                                 qvhost::ServeCommands()}) {
+                                 qvhost::SettingsCommands()}) {
             for (const qvhost::Command& command : table) {
                 all.push_back(&command);
             }

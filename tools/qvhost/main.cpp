@@ -41,18 +41,18 @@ std::vector<const Command*> OwnCommands() {
 // sheets, then the registry.
 size_t ListingRank(const Command* command) {
     static constexpr std::string_view FirstWords[] = {"init",     "driver", "printer", "print",
-                                                      "settings", "sheet",  "serve", "reg"};
+                                                      "settings", "sheet",  "serve",   "reg"};
     const std::string_view name(command->name);
     const std::string_view first = name.substr(0, name.find(' '));
     return static_cast<size_t>(std::find(std::begin(FirstWords), std::end(FirstWords), first) -
                                std::begin(FirstWords));
 }
 
-// The executable's commands and, when it loads, the command module's; the module's reason
-// when it does not.
-std::vector<const Command*> AllCommands(std::string& error) {
+// The executable's commands and, when they load, those of the command modules that serve
+// `firstWord` (all of them for none); a module's reason when one does not load.
+std::vector<const Command*> AllCommands(std::string& error, std::string_view firstWord = {}) {
     std::vector<const Command*> commands = OwnCommands();
-    if (const auto* loaded = qvhost::LoadCommandModule(error)) {
+    if (const auto* loaded = qvhost::LoadCommandModule(error, firstWord)) {
         commands.insert(commands.end(), loaded->begin(), loaded->end());
     }
     std::stable_sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) {
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     const Command* command = FindCommand(OwnCommands(), words, used);
     std::string moduleError;
     if (command == nullptr) {
-        command = FindCommand(AllCommands(moduleError), words, used);
+        command = FindCommand(AllCommands(moduleError, words[0]), words, used);
     }
     if (command == nullptr && !moduleError.empty()) {
         return qvhost::Fail(moduleError);

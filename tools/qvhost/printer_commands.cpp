@@ -54,7 +54,7 @@ int Add(Session& session, Arguments& arguments) {
         return Fail("the arguments are not UTF-8");
     }
     // The module carries the plug-in's printer event.
-    if (!LoadCommandModule(error) || !session.OpenMachine(error) ||
+    if (!LoadCommandModule(error, "printer") || !session.OpenMachine(error) ||
         !host::SpoolerAdmin::AddPrinter({*name, *driverName, *portName, *serverName}, error)) {
         return Fail(error);
     }

@@ -6,8 +6,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <cairo.h>
-
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -179,17 +177,6 @@ class SheetThread {
     uint64_t version_ = 1;
 };
 
-cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-std::string Png(cairo_surface_t* surface) {
-    std::string png;
-    cairo_surface_write_to_png_stream(surface, AppendPng, &png);
-    return png;
-}
-
 std::string WindowText(host::Window* window) {
     host::WindowManager& manager = host::WindowManager::Instance();
     std::u16string text(static_cast<size_t>(manager.Send(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
@@ -318,7 +305,7 @@ void Route(httplib::Server& server, ServeRun& run) {
         if (!run.sheet.Call([&] {
                 version = run.sheet.Version();
                 if (std::unique_ptr<host::ImageDC> picture = run.view.Draw()) {
-                    png = Png(picture->Surface());
+                    png = picture->Png();
                 }
             })) {
             return gone(response);

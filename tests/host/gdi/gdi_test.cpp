@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/gdi/device_context.h"
+#include "host/gdi/drawing.h"
 #include "host/gdi/printer_dc.h"
 #include "platform/gdi.h"
 
@@ -19,7 +20,7 @@ using namespace platform;
 struct Image {
     std::shared_ptr<host::ImageDC> Context;
     HDC Dc;
-    Image(int width, int height) : Context(std::make_shared<host::ImageDC>(width, height)) {
+    Image(int width, int height) : Context(host::MakeImage(width, height)) {
         Dc = host::AddDeviceContext(Context);
     }
     ~Image() { DeleteDC(Dc); }
@@ -67,11 +68,20 @@ TEST(Gdi, MulDivRoundsHalvesAwayFromZero) {
     struct Case {
         int32_t a, b, c, result;
     };
-    const Case cases[] = {{720, 96, 720, 96}, {5, 1, 2, 3},   {-5, 1, 2, -3}, {5, -1, 2, -3},
-                          {-5, -1, 2, 3},      {7, 1, 3, 2},   {8, 1, 3, 3},   {1, 1, 0, -1},
-                          {INT32_MAX, 2, 1, -1}, {255 - 0, 50, 100, 128}, {72 * 10, 600, 720, 600}};
+    const Case cases[] = {{720, 96, 720, 96},
+                          {5, 1, 2, 3},
+                          {-5, 1, 2, -3},
+                          {5, -1, 2, -3},
+                          {-5, -1, 2, 3},
+                          {7, 1, 3, 2},
+                          {8, 1, 3, 3},
+                          {1, 1, 0, -1},
+                          {INT32_MAX, 2, 1, -1},
+                          {255 - 0, 50, 100, 128},
+                          {72 * 10, 600, 720, 600}};
     for (const Case& test : cases) {
-        EXPECT_EQ(test.result, MulDiv(test.a, test.b, test.c)) << test.a << "*" << test.b << "/" << test.c;
+        EXPECT_EQ(test.result, MulDiv(test.a, test.b, test.c))
+            << test.a << "*" << test.b << "/" << test.c;
     }
 }
 
@@ -151,10 +161,10 @@ TEST(Gdi, ClippingKeepsDrawingInsideTheRectangle) {
 TEST(Gdi, ViewsDrawInTheirOwnCoordinatesOntoTheirPartOfOneImage) {
     Image image(100, 100);
     // Two views side by side; each one fills far more than its part.
-    const auto left = host::AddDeviceContext(std::make_shared<host::ViewDC>(
-        image.Context->Surface(), POINT{10, 20}, RECT{10, 20, 40, 50}));
-    const auto right = host::AddDeviceContext(std::make_shared<host::ViewDC>(
-        image.Context->Surface(), POINT{50, 20}, RECT{60, 20, 90, 50}));
+    const auto left =
+        host::AddDeviceContext(image.Context->View(POINT{10, 20}, RECT{10, 20, 40, 50}));
+    const auto right =
+        host::AddDeviceContext(image.Context->View(POINT{50, 20}, RECT{60, 20, 90, 50}));
     EXPECT_EQ(GetDeviceCaps(left, HORZRES), 30);
     EXPECT_EQ(GetDeviceCaps(left, VERTRES), 30);
     const RECT everything{-500, -500, 500, 500};
@@ -190,8 +200,8 @@ TEST(Gdi, LinesRectanglesAndWrappedText) {
     EXPECT_FALSE(image.Dark(40, 40));  // the white stock brush fills the inside
 
     RECT box{20, 80, 120, 200};
-    const int height = DrawTextW(image.Dc, u"one two three four five six seven eight", -1, &box,
-                                 DT_WORDBREAK);
+    const int height =
+        DrawTextW(image.Dc, u"one two three four five six seven eight", -1, &box, DT_WORDBREAK);
     EXPECT_GT(height, 24);  // wrapped onto several lines
     RECT measured{20, 80, 120, 200};
     DrawTextW(image.Dc, u"one two three four five six seven eight", -1, &measured,
@@ -217,10 +227,13 @@ TEST(Gdi, SaveAndRestoreKeepTheSelection) {
 
 // A print target that keeps the page content in order.
 class RecordingTarget : public host::PrintTarget {
-public:
+  public:
     std::vector<std::string> Pieces;
     bool StartDocument(std::u16string_view) override { return true; }
-    bool StartPage() override { Pieces.push_back("<page>"); return true; }
+    bool StartPage() override {
+        Pieces.push_back("<page>");
+        return true;
+    }
     void WritePageContent(std::string_view postscript) override { Pieces.emplace_back(postscript); }
     void EndPage() override { Pieces.push_back("</page>"); }
     bool EndDocument() override { return true; }
@@ -233,11 +246,14 @@ public:
 std::string BoundingBox(const std::string& page) {
     char path[] = "/tmp/qvpage-XXXXXX";
     const int fd = mkstemp(path);
-    const std::string document = "%!PS\n<< /PageSize [595 842] >> setpagedevice\n" + page + "showpage\n";
+    const std::string document =
+        "%!PS\n<< /PageSize [595 842] >> setpagedevice\n" + page + "showpage\n";
     FILE* file = fdopen(fd, "wb");
     std::fwrite(document.data(), 1, document.size(), file);
     std::fclose(file);
-    FILE* pipe = popen(("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + std::string(path) + " 2>&1").c_str(), "r");
+    FILE* pipe = popen(
+        ("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox " + std::string(path) + " 2>&1").c_str(),
+        "r");
     std::string box;
     char line[256];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
@@ -288,12 +304,13 @@ TEST(PrinterDC, FontFamiliesAreEnumeratedOnce) {
     std::vector<std::u16string> faces;
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(dc, &wanted,
-                        [](const LOGFONTW* font, const TEXTMETRICW*, uint32_t, LPARAM param) {
-                            reinterpret_cast<std::vector<std::u16string>*>(param)->emplace_back(font->lfFaceName);
-                            return 1;
-                        },
-                        reinterpret_cast<LPARAM>(&faces), 0);
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW* font, const TEXTMETRICW*, uint32_t, LPARAM param) {
+            reinterpret_cast<std::vector<std::u16string>*>(param)->emplace_back(font->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&faces), 0);
     DeleteDC(dc);
     EXPECT_FALSE(faces.empty());
     std::vector<std::u16string> unique = faces;
@@ -339,7 +356,9 @@ std::u16string VersionString(const std::u16string& path, const std::u16string& n
     return std::u16string(static_cast<const char16_t*>(value), length > 0 ? length - 1 : 0);
 }
 
-std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Wide(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 TEST(FileVersion, ModulesCarryTheirVersionAndOtherFilesNone) {
     for (const char* module : {"/qvpsrnd.so", "/qvpsui.so"}) {
@@ -348,13 +367,15 @@ TEST(FileVersion, ModulesCarryTheirVersionAndOtherFilesNone) {
         EXPECT_EQ(u"missing", VersionString(path, u"NoSuchValue"));
         uint32_t handle = 0;
         std::vector<uint8_t> block(platform::GetFileVersionInfoSizeW(path.c_str(), &handle));
-        platform::GetFileVersionInfoW(path.c_str(), 0, static_cast<uint32_t>(block.size()), block.data());
+        platform::GetFileVersionInfoW(path.c_str(), 0, static_cast<uint32_t>(block.size()),
+                                      block.data());
         void* value = nullptr;
         uint32_t length = 0;
         ASSERT_TRUE(platform::VerQueryValueW(block.data(), u"\\", &value, &length));
         EXPECT_EQ(0xFEEF04BDu, static_cast<platform::VS_FIXEDFILEINFO*>(value)->dwSignature);
     }
-    EXPECT_EQ(u"none", VersionString(Wide(std::string(QV_SAMPLES_DIR) + "/ppd/QV9000Z.PPD"), u"FileVersion"));
+    EXPECT_EQ(u"none", VersionString(Wide(std::string(QV_SAMPLES_DIR) + "/ppd/QV9000Z.PPD"),
+                                     u"FileVersion"));
     EXPECT_EQ(u"none", VersionString(u"/no/such/file", u"FileVersion"));
 }
 

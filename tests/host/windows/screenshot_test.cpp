@@ -356,7 +356,7 @@ TEST_F(ScreenshotTest, AMessageBoxIsPicturedWhileItWaits) {
          Screenshot(u"box"), Answer(IDOK)});
     Input::Current().SetScreenshotHandler(previous);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(box->Surface()), boxRect.right - boxRect.left);
+    EXPECT_EQ(box->Width(), boxRect.right - boxRect.left);
     // Caption, icon, text and two buttons: many colours.
     EXPECT_GE(
         ColoursIn(*box, RECT{0, 0, boxRect.right - boxRect.left, boxRect.bottom - boxRect.top})

@@ -1,4 +1,4 @@
-#include "host/gdi/device_context.h"
+#include "host/gdi/cairo_dc.h"
 
 #include <pango/pangocairo.h>
 
@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "host/gdi/font_mapping.h"
-#include "host/system/handle_table.h"
 #include "host/system/utf.h"
 
 namespace host {
@@ -21,7 +20,9 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // Odd-width lines on pixel boundaries are drawn through pixel centres, as the host draws them.
-double PixelOffset(int width) { return width % 2 == 1 ? 0.5 : 0.0; }
+double PixelOffset(int width) {
+    return width % 2 == 1 ? 0.5 : 0.0;
+}
 
 std::u16string WithoutPrefixes(std::u16string_view text) {
     std::u16string result;
@@ -36,7 +37,7 @@ std::u16string WithoutPrefixes(std::u16string_view text) {
 
 }  // namespace
 
-DeviceContext::DeviceContext(int dpiX, int dpiY, int width, int height)
+CairoDC::CairoDC(int dpiX, int dpiY, int width, int height)
     : dpiX_(dpiX), dpiY_(dpiY), width_(width), height_(height) {
     state_.FontHandle = StockObject(DEFAULT_GUI_FONT);
     state_.PenHandle = StockObject(BLACK_PEN);
@@ -46,7 +47,7 @@ DeviceContext::DeviceContext(int dpiX, int dpiY, int width, int height)
     state_.Brush = FindGdiObject(state_.BrushHandle);
 }
 
-DeviceContext::~DeviceContext() {
+CairoDC::~CairoDC() {
     if (path_ != nullptr) {
         cairo_path_destroy(path_);
     }
@@ -56,19 +57,11 @@ DeviceContext::~DeviceContext() {
     }
 }
 
-int32_t DeviceContext::Caps(int index) const {
-    switch (index) {
-        case HORZRES:
-        case PHYSICALWIDTH: return width_;
-        case VERTRES:
-        case PHYSICALHEIGHT: return height_;
-        case LOGPIXELSX: return dpiX_;
-        case LOGPIXELSY: return dpiY_;
-        default: return 0;
-    }
+int32_t CairoDC::Caps(int index) const {
+    return StandardCaps(index, dpiX_, dpiY_, width_, height_);
 }
 
-HGDIOBJ DeviceContext::Select(HGDIOBJ handle) {
+HGDIOBJ CairoDC::Select(HGDIOBJ handle) {
     const GdiObjectPtr object = FindGdiObject(handle);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -96,21 +89,30 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ handle) {
     return previous;
 }
 
-COLORREF DeviceContext::SetTextColor(COLORREF color) { return std::exchange(state_.TextColor, color); }
-COLORREF DeviceContext::SetBkColor(COLORREF color) { return std::exchange(state_.BkColor, color); }
-COLORREF DeviceContext::SetDcPenColor(COLORREF color) { return std::exchange(state_.DcPenColor, color); }
-COLORREF DeviceContext::SetDcBrushColor(COLORREF color) {
+COLORREF CairoDC::SetTextColor(COLORREF color) {
+    return std::exchange(state_.TextColor, color);
+}
+COLORREF CairoDC::SetBkColor(COLORREF color) {
+    return std::exchange(state_.BkColor, color);
+}
+COLORREF CairoDC::SetDcPenColor(COLORREF color) {
+    return std::exchange(state_.DcPenColor, color);
+}
+COLORREF CairoDC::SetDcBrushColor(COLORREF color) {
     return std::exchange(state_.DcBrushColor, color);
 }
-int DeviceContext::SetBkMode(int mode) {
+int CairoDC::SetBkMode(int mode) {
     return mode == TRANSPARENT || mode == OPAQUE ? std::exchange(state_.BkMode, mode) : 0;
 }
-int DeviceContext::SetGraphicsMode(int mode) {
-    return mode == GM_COMPATIBLE || mode == GM_ADVANCED ? std::exchange(state_.GraphicsMode, mode) : 0;
+int CairoDC::SetGraphicsMode(int mode) {
+    return mode == GM_COMPATIBLE || mode == GM_ADVANCED ? std::exchange(state_.GraphicsMode, mode)
+                                                        : 0;
 }
-uint32_t DeviceContext::SetTextAlign(uint32_t align) { return std::exchange(state_.Align, align); }
+uint32_t CairoDC::SetTextAlign(uint32_t align) {
+    return std::exchange(state_.Align, align);
+}
 
-cairo_t* DeviceContext::Begin() {
+cairo_t* CairoDC::Begin() {
     cairo_t* cr = Target();
     if (cr == nullptr) {
         return nullptr;
@@ -123,9 +125,11 @@ cairo_t* DeviceContext::Begin() {
     return cr;
 }
 
-void DeviceContext::End(cairo_t* cr) { cairo_restore(cr); }
+void CairoDC::End(cairo_t* cr) {
+    cairo_restore(cr);
+}
 
-cairo_t* DeviceContext::Measurer() {
+cairo_t* CairoDC::Measurer() {
     if (measure_ == nullptr) {
         measureSurface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
         measure_ = cairo_create(measureSurface_);
@@ -133,12 +137,12 @@ cairo_t* DeviceContext::Measurer() {
     return measure_;
 }
 
-void DeviceContext::SetColor(cairo_t* cr, COLORREF color) {
+void CairoDC::SetColor(cairo_t* cr, COLORREF color) {
     cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
                          GetBValue(color) / 255.0);
 }
 
-bool DeviceContext::Stroke(cairo_t* cr) {
+bool CairoDC::Stroke(cairo_t* cr) {
     const GdiObject& pen = *state_.Pen;
     if (pen.Null || pen.PenStyle == PS_NULL) {
         cairo_new_path(cr);
@@ -151,7 +155,7 @@ bool DeviceContext::Stroke(cairo_t* cr) {
     return true;
 }
 
-void DeviceContext::Fill(cairo_t* cr, const GdiObject& brush) {
+void CairoDC::Fill(cairo_t* cr, const GdiObject& brush) {
     if (brush.Null) {
         cairo_new_path(cr);
         return;
@@ -160,7 +164,7 @@ void DeviceContext::Fill(cairo_t* cr, const GdiObject& brush) {
     cairo_fill(cr);
 }
 
-bool DeviceContext::MoveTo(int32_t x, int32_t y, POINT* previous) {
+bool CairoDC::MoveTo(int32_t x, int32_t y, POINT* previous) {
     if (previous != nullptr) {
         *previous = state_.Position;
     }
@@ -173,7 +177,7 @@ bool DeviceContext::MoveTo(int32_t x, int32_t y, POINT* previous) {
     return true;
 }
 
-bool DeviceContext::LineTo(int32_t x, int32_t y) {
+bool CairoDC::LineTo(int32_t x, int32_t y) {
     const POINT from = state_.Position;
     state_.Position = {x, y};
     cairo_t* cr = inPath_ ? Target() : Begin();
@@ -196,7 +200,7 @@ bool DeviceContext::LineTo(int32_t x, int32_t y) {
     return stroked;
 }
 
-bool DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+bool CairoDC::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     cairo_t* cr = inPath_ ? Target() : Begin();
     if (cr == nullptr) {
         return false;
@@ -215,7 +219,7 @@ bool DeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t 
     return stroked;
 }
 
-bool DeviceContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+bool CairoDC::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (right <= left || bottom <= top) {
         return false;
     }
@@ -241,7 +245,7 @@ bool DeviceContext::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bo
     return stroked;
 }
 
-bool DeviceContext::FillRect(const RECT& rect, HBRUSH brush) {
+bool CairoDC::FillRect(const RECT& rect, HBRUSH brush) {
     GdiObjectPtr object = FindGdiObject(brush);
     // A system colour index + 1 stands for that colour's brush.
     const auto index = reinterpret_cast<uintptr_t>(brush);
@@ -263,12 +267,12 @@ bool DeviceContext::FillRect(const RECT& rect, HBRUSH brush) {
     return true;
 }
 
-PangoLayout* DeviceContext::Layout(cairo_t* cr, std::u16string_view text, const LOGFONTW& font) {
+PangoLayout* CairoDC::Layout(cairo_t* cr, std::u16string_view text, const LOGFONTW& font) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoContext* context = pango_layout_get_context(layout);
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, LinearMetrics() ? CAIRO_HINT_METRICS_OFF
-                                                                 : CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(
+        options, LinearMetrics() ? CAIRO_HINT_METRICS_OFF : CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context, 72.0);
@@ -292,7 +296,7 @@ PangoLayout* DeviceContext::Layout(cairo_t* cr, std::u16string_view text, const 
 
 // Draws (or, in a path, outlines) one line of text with its reference point at (x, y), turned
 // counter-clockwise by the font's escapement about that point.
-void DeviceContext::LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string_view text) {
+void CairoDC::LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string_view text) {
     const LOGFONTW& font = state_.Font->Font;
     PangoLayout* layout = Layout(cr, text, font);
     int width = 0;
@@ -339,7 +343,7 @@ void DeviceContext::LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string
     }
 }
 
-bool DeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text) {
+bool CairoDC::TextOut(int32_t x, int32_t y, std::u16string_view text) {
     if ((state_.Align & TA_UPDATECP) != 0) {
         x = state_.Position.x;
         y = state_.Position.y;
@@ -355,7 +359,7 @@ bool DeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text) {
     return true;
 }
 
-bool DeviceContext::TextExtent(std::u16string_view text, SIZE& size) {
+bool CairoDC::TextExtent(std::u16string_view text, SIZE& size) {
     PangoLayout* layout = Layout(Measurer(), text, state_.Font->Font);
     int width = 0;
     int height = 0;
@@ -366,7 +370,7 @@ bool DeviceContext::TextExtent(std::u16string_view text, SIZE& size) {
     return true;
 }
 
-bool DeviceContext::TextMetrics(TEXTMETRICW& metrics) {
+bool CairoDC::TextMetrics(TEXTMETRICW& metrics) {
     metrics = {};
     PangoLayout* layout = Layout(Measurer(), u"x", state_.Font->Font);
     PangoContext* context = pango_layout_get_context(layout);
@@ -379,16 +383,17 @@ bool DeviceContext::TextMetrics(TEXTMETRICW& metrics) {
     metrics.tmDescent = units(pango_font_metrics_get_descent(fontMetrics));
     metrics.tmHeight = metrics.tmAscent + metrics.tmDescent;
     metrics.tmAveCharWidth = units(pango_font_metrics_get_approximate_char_width(fontMetrics));
-    metrics.tmInternalLeading =
-        std::max(0, metrics.tmHeight - static_cast<int32_t>(std::lround(EmSize(state_.Font->Font))));
+    metrics.tmInternalLeading = std::max(
+        0, metrics.tmHeight - static_cast<int32_t>(std::lround(EmSize(state_.Font->Font))));
     pango_font_metrics_unref(fontMetrics);
     metrics.tmMaxCharWidth = metrics.tmAveCharWidth;
     if (PangoFont* font = pango_context_load_font(context, description)) {
-        if (cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font))) {
+        if (cairo_scaled_font_t* scaled =
+                pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font))) {
             cairo_font_extents_t extents;
             cairo_scaled_font_extents(scaled, &extents);
-            metrics.tmMaxCharWidth = std::max(metrics.tmAveCharWidth,
-                                              static_cast<int32_t>(std::lround(extents.max_x_advance)));
+            metrics.tmMaxCharWidth = std::max(
+                metrics.tmAveCharWidth, static_cast<int32_t>(std::lround(extents.max_x_advance)));
         }
         g_object_unref(font);
     }
@@ -405,8 +410,9 @@ bool DeviceContext::TextMetrics(TEXTMETRICW& metrics) {
     return true;
 }
 
-int DeviceContext::DrawText(std::u16string_view text, RECT& rect, uint32_t format) {
-    const std::u16string shown = (format & DT_NOPREFIX) != 0 ? std::u16string(text) : WithoutPrefixes(text);
+int CairoDC::DrawText(std::u16string_view text, RECT& rect, uint32_t format) {
+    const std::u16string shown =
+        (format & DT_NOPREFIX) != 0 ? std::u16string(text) : WithoutPrefixes(text);
     const bool measureOnly = (format & DT_CALCRECT) != 0;
     cairo_t* cr = measureOnly ? Measurer() : Begin();
     if (cr == nullptr) {
@@ -463,7 +469,7 @@ int DeviceContext::DrawText(std::u16string_view text, RECT& rect, uint32_t forma
     return height;
 }
 
-bool DeviceContext::BeginPath() {
+bool CairoDC::BeginPath() {
     cairo_t* cr = Target();
     if (cr == nullptr) {
         return false;
@@ -473,7 +479,7 @@ bool DeviceContext::BeginPath() {
     return true;
 }
 
-bool DeviceContext::EndPath() {
+bool CairoDC::EndPath() {
     cairo_t* cr = Target();
     if (!inPath_ || cr == nullptr) {
         return false;
@@ -487,7 +493,7 @@ bool DeviceContext::EndPath() {
     return true;
 }
 
-bool DeviceContext::StrokePath() {
+bool CairoDC::StrokePath() {
     if (inPath_ || path_ == nullptr) {
         return false;
     }
@@ -504,17 +510,17 @@ bool DeviceContext::StrokePath() {
     return stroked;
 }
 
-int DeviceContext::IntersectClip(const RECT& rect) {
+int CairoDC::IntersectClip(const RECT& rect) {
     state_.Clips.push_back(rect);
     return SIMPLEREGION;
 }
 
-int DeviceContext::Save() {
+int CairoDC::Save() {
     saved_.push_back(state_);
     return static_cast<int>(saved_.size());
 }
 
-bool DeviceContext::Restore(int saved) {
+bool CairoDC::Restore(int saved) {
     const int depth = static_cast<int>(saved_.size());
     const int level = saved < 0 ? depth + saved + 1 : saved;
     if (level < 1 || level > depth) {
@@ -525,31 +531,42 @@ bool DeviceContext::Restore(int saved) {
     return true;
 }
 
-int DeviceContext::StartDoc(const DOCINFOW*) { return -1; }
-int DeviceContext::EndDoc() { return -1; }
-int DeviceContext::StartPage() { return -1; }
-int DeviceContext::EndPage() { return -1; }
-int DeviceContext::Escape(int, int, const char*, int, char*) { return 0; }
+int CairoDC::StartDoc(const DOCINFOW*) {
+    return -1;
+}
+int CairoDC::EndDoc() {
+    return -1;
+}
+int CairoDC::StartPage() {
+    return -1;
+}
+int CairoDC::EndPage() {
+    return -1;
+}
+int CairoDC::Escape(int, int, const char*, int, char*) {
+    return 0;
+}
 
-ImageDC::ImageDC(int width, int height, int dpi)
-    : DeviceContext(dpi, dpi, width, height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height))),
+CairoImageDC::CairoImageDC(int width, int height, int dpi)
+    : CairoDC(dpi, dpi, width, height),
+      surface_(
+          cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height))),
       cr_(cairo_create(surface_)) {
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
 }
 
-ImageDC::~ImageDC() {
+CairoImageDC::~CairoImageDC() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
 
-bool ImageDC::WritePng(const std::string& path) const {
+bool CairoImageDC::WritePng(const std::string& path) const {
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-COLORREF ImageDC::PixelAt(int x, int y) const {
+COLORREF CairoImageDC::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return RGB(255, 255, 255);
     }
@@ -561,8 +578,8 @@ COLORREF ImageDC::PixelAt(int x, int y) const {
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
-ViewDC::ViewDC(cairo_surface_t* image, POINT origin, RECT clip, int dpi)
-    : DeviceContext(dpi, dpi, std::max(0, clip.right - clip.left), std::max(0, clip.bottom - clip.top)),
+CairoViewDC::CairoViewDC(cairo_surface_t* image, POINT origin, RECT clip, int dpi)
+    : CairoDC(dpi, dpi, std::max(0, clip.right - clip.left), std::max(0, clip.bottom - clip.top)),
       surface_(cairo_surface_reference(image)),
       cr_(cairo_create(surface_)) {
     cairo_rectangle(cr_, clip.left, clip.top, width_, height_);
@@ -570,24 +587,44 @@ ViewDC::ViewDC(cairo_surface_t* image, POINT origin, RECT clip, int dpi)
     cairo_translate(cr_, origin.x, origin.y);
 }
 
-ViewDC::~ViewDC() {
+CairoViewDC::~CairoViewDC() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
 
 namespace {
-HandleTable<std::shared_ptr<DeviceContext>>& Contexts() {
-    static HandleTable<std::shared_ptr<DeviceContext>> contexts;
-    return contexts;
+
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
+
 }  // namespace
 
-HDC AddDeviceContext(std::shared_ptr<DeviceContext> context) {
-    return Contexts().Add<HDC>(std::move(context));
+std::string CairoImageDC::Png() const {
+    cairo_surface_flush(surface_);
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface_, AppendPngBytes, &png) != CAIRO_STATUS_SUCCESS) {
+        return {};
+    }
+    return png;
 }
 
-std::shared_ptr<DeviceContext> FindDeviceContext(HDC dc) { return Contexts().Find(dc).value_or(nullptr); }
+std::shared_ptr<DeviceContext> CairoImageDC::View(POINT origin, RECT clip) {
+    return std::make_shared<CairoViewDC>(surface_, origin, clip, dpiX_);
+}
 
-bool RemoveDeviceContext(HDC dc) { return Contexts().Remove(dc).has_value(); }
+void CairoImageDC::Paste(const ImageDC& image, int x, int y) {
+    const auto* other = dynamic_cast<const CairoImageDC*>(&image);
+    if (other == nullptr) {
+        return;
+    }
+    cairo_surface_flush(other->surface_);
+    cairo_save(cr_);
+    cairo_set_source_surface(cr_, other->surface_, x, y);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_flush(surface_);
+}
 
 }  // namespace host
