@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/ui_machine.h"
 #include "host/gdi/device_context.h"
+#include "host/gdi/drawing.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "settings/plugin_devmode.h"
@@ -33,7 +34,11 @@ constexpr const char16_t* Name = u"Fuzzed";
 std::shared_ptr<host::ImageDC> Picture(qvfuzz::FuzzInput& input, int dpi) {
     const int width = 1 + input.Take<uint8_t>() % 160;
     const int height = 1 + input.Take<uint8_t>() % 200;
-    return std::make_shared<host::ImageDC>(width, height, dpi);
+    std::shared_ptr<host::ImageDC> image = host::MakeImage(width, height, dpi);
+    if (image == nullptr) {
+        std::abort();  // no drawing library
+    }
+    return image;
 }
 
 }  // namespace
