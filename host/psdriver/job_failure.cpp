@@ -77,7 +77,7 @@ std::string OutputFileFailure(const DeviceMode& deviceMode) {
         return "";
     }
     const std::string chosen = "OutputDestination=" + std::to_string(settings.OutputDestination) +
-                               (destination == OutputDestination::File ? " (File)" : " (EpsFile)");
+                               (destination == OutputDestination::File ? ", File" : ", EpsFile");
     const std::u16string name(qv::settings::TextView(settings.OutputFileName));
     if (name.empty()) {
         return "the job goes to a file (" + chosen +
