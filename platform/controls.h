@@ -179,6 +179,7 @@ constexpr uint16_t CBN_EDITUPDATE = 6;
 constexpr uint16_t CBN_DROPDOWN = 7;
 constexpr uint16_t CBN_CLOSEUP = 8;
 constexpr uint16_t CBN_SELENDOK = 9;
+constexpr uint16_t CBN_SELENDCANCEL = 10;
 
 // The edit part of an editable combo box carries this id.
 constexpr int32_t ComboEditId = 1001;

@@ -54,6 +54,7 @@ constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;
+constexpr uint32_t WM_CANCELMODE = 0x001F;
 constexpr uint32_t WM_DRAWITEM = 0x002B;
 constexpr uint32_t WM_MEASUREITEM = 0x002C;
 constexpr uint32_t WM_SETFONT = 0x0030;

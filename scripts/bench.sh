@@ -8,6 +8,7 @@
 #   QV_BENCH_REPS    repetitions of each benchmark, medians reported (default 5)
 #   QV_ROAD_RUNS     runs of each whole-road command, medians reported (default 7)
 #   QV_ROAD_PAGES    pages of the whole-road document (default 50000)
+#   QV_SHORT_RUNS    runs of each short command, medians reported (default 30)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ jobs="${QV_JOBS:-2}"
 reps="${QV_BENCH_REPS:-5}"
 runs="${QV_ROAD_RUNS:-7}"
 pages="${QV_ROAD_PAGES:-50000}"
+short="${QV_SHORT_RUNS:-30}"
 pstops=/usr/lib/cups/filter/pstops
 if ((reps < 2 || runs < 1)); then
   echo "bench: QV_BENCH_REPS must be at least 2 (the ratios come from medians), QV_ROAD_RUNS at least 1" >&2
@@ -138,14 +140,46 @@ report qvhost
 report pstops
 report cat
 awk -v q="$(median_of qvhost)" -v p="$(median_of pstops)" 'BEGIN {
-  printf "qvhost print reaches %.1f x the pages per second of pstops (target: at least 2 x)\n", p / q
+  printf "qvhost print reaches %.1f x the pages per second of pstops (target: at least 3 x)\n", p / q
+}'
+
+# --- Short jobs: most jobs are a page or a few, so what one command costs from its start to its
+# exit (loading, reading the machine, starting the status program) is what people wait for.
+echo
+echo "== Short jobs ($short runs each, interleaved; medians of the wall-clock time, user + system CPU time beside)"
+"$here/bench/generate_document.sh" 1 >"$work/one.ps"
+short_print() {
+  qvhost --user alice print Bench --document "$work/one.ps" --set OutputDestination=4 \
+    --set HoldUserName=alice --set HoldPin=1234 -o "$work/short.out"
+}
+short_pstops() { PPD="$here/bench/QVBENCH.PPD" "$pstops" 1 alice title 1 "" "$work/one.ps" >"$work/short-pstops.out"; }
+short_list() { qvhost printer list; }
+short_true() { /bin/true; }
+TIMEFORMAT='%3R %3U %3S'
+for ((run = 0; run < short; ++run)); do
+  for name in print pstops list true; do
+    { time "short_$name" >/dev/null 2>&1; } 2>>"$work/short-$name.times"
+  done
+done
+grep -q '@PJL SET HOLDKEY = "1234"' "$work/short.out"
+# The median of a column of a short command's times, in milliseconds: 1 wall clock, 2 CPU.
+short_ms() {
+  awk -v column="$2" '{ print column == 1 ? $1 * 1000 : ($2 + $3) * 1000 }' "$work/short-$1.times" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "%.1f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+for name in print pstops list true; do
+  printf "%-8s %7s ms  (CPU %s ms)\n" "$name" "$(short_ms "$name" 1)" "$(short_ms "$name" 2)"
+done
+awk -v q="$(short_ms print 1)" -v p="$(short_ms pstops 1)" -v qc="$(short_ms print 2)" -v pc="$(short_ms pstops 2)" \
+    -v l="$(short_ms list 1)" -v t="$(short_ms true 1)" 'BEGIN {
+  printf "one-page job: qvhost print takes %.2f x the time of pstops (target: at most 1 x); %.2f x its CPU time\n", q / p, qc / pc
+  printf "printer list: %.1f ms, %.1f ms above /bin/true (target: at most 10 ms)\n", l, l - t
 }'
 
 # --- The CUPS filter: qvfilter against pstops, both with our queue PPD, as CUPS runs them.
 echo
 echo "== CUPS filter: qvfilter against pstops with the queue PPD ($runs runs each, interleaved, medians)"
 "$build_dir/bin/qvfilter" --make-ppd "$here/samples/ppd/QV9000Z.PPD" >"$work/queue.ppd"
-"$here/bench/generate_document.sh" 1 >"$work/one.ps"
 mkdir -p "$work/filter-tmp"
 filter_options="QVOutput=Confidential job-password=1234"
 filter_qvfilter() {  # DOCUMENT

@@ -20,6 +20,7 @@ packages=(
   poppler-utils shared-mime-info
   clang-14 libclang-rt-14-dev
   libcpp-httplib-dev
+  chromium
 )
 
 missing=()
@@ -41,3 +42,16 @@ fi
 
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir"
+
+# The browser tests' packages (Playwright's driver, pinned in its lock file), installed again only
+# when the lock file is newer. Node and npm come from the machine's own Node installation, not
+# from Debian (whose npm conflicts with it).
+browser_tests="$here/tests/browser"
+if [[ ! -d "$browser_tests/node_modules" || "$browser_tests/package-lock.json" -nt "$browser_tests/node_modules" ]]; then
+  if ! command -v npm >/dev/null; then
+    echo "setup: npm is missing: install Node.js 20 with npm to run the browser tests" >&2
+    exit 1
+  fi
+  npm ci --prefix "$browser_tests" --no-audit --no-fund >/dev/null
+  touch "$browser_tests/node_modules"
+fi

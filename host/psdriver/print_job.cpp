@@ -6,9 +6,9 @@
 #include <memory>
 #include <variant>
 
-#include "host/psdriver/core_ps2.h"
 #include "host/gdi/device_context.h"
 #include "host/gdi/printer_dc.h"
+#include "host/psdriver/core_ps2.h"
 #include "host/psdriver/device_mode.h"
 #include "host/psdriver/document_events.h"
 #include "host/psdriver/job_failure.h"
@@ -21,6 +21,7 @@
 #include "host/system/known_names.h"
 #include "host/system/loaded_module.h"
 #include "host/system/machine.h"
+#include "host/system/registry_batch.h"
 #include "host/system/spool_jobs.h"
 #include "host/system/utf.h"
 #include "platform/document_event.h"
@@ -108,8 +109,9 @@ void SendEscape(HDC dc, const EscapeRequest& escape, PrintResult& result) {
         code = PASSTHROUGH;
     }
     std::string out(escape.OutputSize, '\0');
-    const int answer = ExtEscape(dc, code, static_cast<int>(input.size()), input.empty() ? nullptr : input.data(),
-                                 static_cast<int>(escape.OutputSize), out.empty() ? nullptr : out.data());
+    const int answer =
+        ExtEscape(dc, code, static_cast<int>(input.size()), input.empty() ? nullptr : input.data(),
+                  static_cast<int>(escape.OutputSize), out.empty() ? nullptr : out.data());
     if (!escape.PassThrough) {
         result.EscapeLines.push_back(EscapeLine(escape, static_cast<uint32_t>(answer), out));
     }
@@ -137,7 +139,9 @@ bool RunOnDeviceContext(HDC dc, PrintTarget& target, const PrintRequest& request
             result.Cancelled = true;
             break;
         }
-        sendEscapes([page](const EscapeRequest& e) { return !e.AtEnd && !e.PassThrough && e.Page == page; });
+        sendEscapes([page](const EscapeRequest& e) {
+            return !e.AtEnd && !e.PassThrough && e.Page == page;
+        });
         StartPage(dc);
         sendEscapes([page](const EscapeRequest& e) { return e.PassThrough && e.Page == page; });
         if (request.DrawPages) {
@@ -161,11 +165,14 @@ bool RunOnDeviceContext(HDC dc, PrintTarget& target, const PrintRequest& request
 std::string EscapeLine(const EscapeRequest& request, uint32_t result, const std::string& output) {
     char line[96];
     const std::string page = request.AtEnd ? "end" : std::to_string(request.Page);
-    std::snprintf(line, sizeof line, "escape 0x%X page %s: result %u", request.Code, page.c_str(), result);
+    std::snprintf(line, sizeof line, "escape 0x%X page %s: result %u", request.Code, page.c_str(),
+                  result);
     return request.WantsOutput ? std::string(line) + " out " + Hex(output) : std::string(line);
 }
 
 bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string& error) {
+    // The job reads the machine's settings as they stood when it started, in one transaction.
+    const RegistryReading reading;
     OpenedPrinter printer(request.Printer);
     if (printer.Get() == nullptr) {
         error = "no printer named '" + ToUtf8(request.Printer) + "'; " + KnownPrinters();
@@ -228,13 +235,15 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
                                   [printerHandle](std::span<const uint8_t> block) {
                                       uint32_t written = 0;
                                       return WritePrinter(printerHandle, block.data(),
-                                                          static_cast<uint32_t>(block.size()), &written) != FALSE;
+                                                          static_cast<uint32_t>(block.size()),
+                                                          &written) != FALSE;
                                   });
     JobPrintTarget target(*job, request.Content, result.JobId);
     const auto [width, height] = ppd.PageSize();
     auto context = std::make_shared<PrinterDC>(target, width, height);
     const HDC dc = AddDeviceContext(context);
-    const std::unique_ptr<DocumentEvents> events = DocumentEvents::Open(request.Printer, printerHandle);
+    const std::unique_ptr<DocumentEvents> events =
+        DocumentEvents::Open(request.Printer, printerHandle);
     if (events) {
         target.OnEndingDocument([&events, dc] { events->Send(DOCUMENTEVENT_ENDDOCPRE, dc); });
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/system.h"
 
@@ -23,14 +24,26 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
-Converter OpenConverter(uint32_t codePage) {
+// Opening a converter costs more than most conversions (a job converts hundreds of short texts),
+// so each thread keeps the converters it opened, reset before each use. Null for a code page
+// that is not offered.
+UConverter* OpenConverter(uint32_t codePage) {
     const char* name = ConverterName(codePage);
     if (name == nullptr) {
         return nullptr;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(name, &status));
-    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+    thread_local std::map<std::string, Converter> converters;
+    Converter& kept = converters[name];
+    if (!kept) {
+        UErrorCode status = U_ZERO_ERROR;
+        kept.reset(ucnv_open(name, &status));
+        if (U_FAILURE(status)) {
+            kept.reset();
+            return nullptr;
+        }
+    }
+    ucnv_reset(kept.get());
+    return kept.get();
 }
 
 // Substitutes as ICU does, and notes that it did, for the caller's usedDefault.
@@ -46,21 +59,20 @@ void NoteSubstitution(const void* context, UConverterFromUnicodeArgs* args, cons
 // Converts units of UTF-16; nullopt when the code page is not offered.
 std::optional<std::string> Encode(uint32_t codePage, std::u16string_view text,
                                   const char* defaultChar, bool& usedDefault) {
-    Converter converter = OpenConverter(codePage);
-    if (!converter || text.size() > INT_MAX / 4) {
+    UConverter* converter = OpenConverter(codePage);
+    if (converter == nullptr || text.size() > INT_MAX / 4) {
         return std::nullopt;
     }
     UErrorCode status = U_ZERO_ERROR;
     if (ConverterName(codePage) != ConverterName(platform::CP_UTF8)) {
-        ucnv_setSubstChars(converter.get(), defaultChar != nullptr ? defaultChar : "?", 1, &status);
+        ucnv_setSubstChars(converter, defaultChar != nullptr ? defaultChar : "?", 1, &status);
     }
     usedDefault = false;
-    ucnv_setFromUCallBack(converter.get(), NoteSubstitution, &usedDefault, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter, NoteSubstitution, &usedDefault, nullptr, nullptr, &status);
     std::string bytes(text.size() * 4 + 1, '\0');
     const int32_t length =
-        ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                        text.data(), static_cast<int32_t>(text.size()), &status);
+        ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), text.data(),
+                        static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }
@@ -69,15 +81,14 @@ std::optional<std::string> Encode(uint32_t codePage, std::u16string_view text,
 }
 
 std::optional<std::u16string> Decode(uint32_t codePage, std::string_view bytes) {
-    Converter converter = OpenConverter(codePage);
-    if (!converter || bytes.size() > INT_MAX / 2) {
+    UConverter* converter = OpenConverter(codePage);
+    if (converter == nullptr || bytes.size() > INT_MAX / 2) {
         return std::nullopt;
     }
     UErrorCode status = U_ZERO_ERROR;
     std::u16string text(bytes.size() * 2 + 1, u'\0');
-    const int32_t length =
-        ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &status);
+    const int32_t length = ucnv_toUChars(converter, text.data(), static_cast<int32_t>(text.size()),
+                                         bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #include "host/system/machine_keys.h"
 #include "host/system/machine_state.h"
+#include "host/system/registry_batch.h"
 #include "host/system/registry_key.h"
 #include "host/system/utf.h"
 
@@ -126,6 +127,8 @@ void MachineState::SetFixedClock(std::optional<platform::SYSTEMTIME> time) {
 }
 
 void SeedMachineDefaults() {
+    // Once made, the defaults are only read, in one read transaction.
+    const RegistryReading reading;
     RegistryKey key;
     RegistryKey::Create(HKEY_USERS, DefaultUserName, KEY_ALL_ACCESS, key);
     RegistryKey::Create(HKEY_LOCAL_MACHINE, ClassesKeyPath, KEY_ALL_ACCESS, key);
@@ -206,7 +209,9 @@ SystemAccountScope::SystemAccountScope() : previous_(MachineState::Instance().Us
     MachineState::Instance().SetUser(DefaultUserName);
 }
 
-SystemAccountScope::~SystemAccountScope() { MachineState::Instance().SetUser(previous_); }
+SystemAccountScope::~SystemAccountScope() {
+    MachineState::Instance().SetUser(previous_);
+}
 
 bool SetComputerName(std::u16string_view name, std::string& error) {
     if (name.empty() || name.size() > platform::MAX_COMPUTERNAME_LENGTH ||

@@ -22,4 +22,16 @@ bool RegistryBatch::Commit() {
     return store_->EndBatch(true);
 }
 
+RegistryReading::RegistryReading() : store_(MachineState::Instance().Registry()) {
+    if (store_) {
+        store_->BeginReading();
+    }
+}
+
+RegistryReading::~RegistryReading() {
+    if (store_) {
+        store_->EndReading();
+    }
+}
+
 }  // namespace host

@@ -192,6 +192,7 @@ std::pair<int64_t, int64_t> RegistryStore::Generation() {
 }
 
 RegistryStore::~RegistryStore() {
+    EndReadTransaction();
     SqliteStatement::FinalizeAll(db_);
     sqlite3_close(db_);
 }
@@ -241,6 +242,7 @@ bool RegistryStore::SchemaIsCurrent() {
 template <typename Edit>
 uint32_t RegistryStore::Change(KeyId key, Edit edit) {
     std::lock_guard lock(mutex_);
+    EndReadTransaction();
     const auto checkedEdit = [&]() -> uint32_t {
         return KeyExists(key) ? edit() : ERROR_KEY_DELETED;
     };
@@ -249,6 +251,7 @@ uint32_t RegistryStore::Change(KeyId key, Edit edit) {
 
 bool RegistryStore::BeginBatch() {
     std::lock_guard lock(mutex_);
+    EndReadTransaction();
     if (batchDepth_ == 0) {
         if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             return false;
@@ -273,6 +276,32 @@ bool RegistryStore::EndBatch(bool commit) {
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+void RegistryStore::BeginReading() {
+    std::lock_guard lock(mutex_);
+    ++readingDepth_;
+}
+
+void RegistryStore::EndReading() {
+    std::lock_guard lock(mutex_);
+    if (readingDepth_ > 0 && --readingDepth_ == 0) {
+        EndReadTransaction();
+    }
+}
+
+void RegistryStore::ReadInReading() {
+    if (readingDepth_ > 0 && !readOpen_ && batchDepth_ == 0 &&
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        readOpen_ = true;
+    }
+}
+
+void RegistryStore::EndReadTransaction() {
+    if (readOpen_) {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        readOpen_ = false;
+    }
 }
 
 uint32_t RegistryStore::ReadValue(SqliteStatement& query, KeyId key, uint32_t absent,
@@ -320,6 +349,7 @@ bool RegistryStore::Touch(KeyId key) {
 
 uint32_t RegistryStore::OpenKey(KeyId parent, std::span<const std::u16string> path, KeyId& key) {
     std::lock_guard lock(mutex_);
+    ReadInReading();
     if (!KeyExists(parent)) {
         return ERROR_KEY_DELETED;
     }
@@ -396,6 +426,7 @@ uint32_t RegistryStore::QueryValue(KeyId key, std::u16string_view name, StoredVa
         return ERROR_FILE_NOT_FOUND;  // no such name can have been stored
     }
     std::lock_guard lock(mutex_);
+    ReadInReading();
     SqliteStatement query(db_, "SELECT name, type, data FROM entries WHERE key = ? AND fold = ?");
     query.Bind(1, key);
     query.Bind(2, fold);
@@ -447,6 +478,7 @@ uint32_t RegistryStore::DeleteValue(KeyId key, std::u16string_view name) {
 
 uint32_t RegistryStore::EnumValue(KeyId key, uint32_t index, StoredValue& value) {
     std::lock_guard lock(mutex_);
+    ReadInReading();
     SqliteStatement query(
         db_, "SELECT name, type, data FROM entries WHERE key = ? ORDER BY seq LIMIT 1 OFFSET ?");
     query.Bind(1, key);
@@ -457,6 +489,7 @@ uint32_t RegistryStore::EnumValue(KeyId key, uint32_t index, StoredValue& value)
 uint32_t RegistryStore::EnumKey(KeyId key, uint32_t index, std::u16string& name,
                                 int64_t& lastWriteMs) {
     std::lock_guard lock(mutex_);
+    ReadInReading();
     SqliteStatement query(db_,
                           "SELECT name, written FROM keys WHERE parent = ? ORDER BY fold "
                           "LIMIT 1 OFFSET ?");
@@ -473,12 +506,22 @@ uint32_t RegistryStore::EnumKey(KeyId key, uint32_t index, std::u16string& name,
 
 uint32_t RegistryStore::QueryInfo(KeyId key, StoredKeyInfo& info) {
     std::lock_guard lock(mutex_);
-    // One read transaction, so the counts and lengths describe one state of the key.
-    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    ReadInReading();
+    // One read transaction, so the counts and lengths describe one state of the key; inside a
+    // batch or a reading there is one already, which must not be ended here.
+    const bool ownTransaction = sqlite3_get_autocommit(db_) != 0;
+    if (ownTransaction) {
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    }
     struct EndRead {
         sqlite3* db;
-        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } endRead{db_};
+        bool own;
+        ~EndRead() {
+            if (own) {
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }
+        }
+    } endRead{db_, ownTransaction};
     SqliteStatement self(db_, "SELECT written FROM keys WHERE id = ?");
     self.Bind(1, key);
     if (self.Step() != SQLITE_ROW) {

@@ -65,7 +65,8 @@ class RegistryStore {
     uint32_t QueryInfo(KeyId key, StoredKeyInfo& info);
 
     // Changes since the connection opened: its own and those other connections committed. Equal
-    // generations mean nothing in the registry changed in between.
+    // generations mean nothing in the registry changed in between (inside a reading, nothing
+    // others commit is seen, nor counted).
     std::pair<int64_t, int64_t> Generation();
 
     // Makes every change on this connection until the matching EndBatch one transaction, so a
@@ -73,6 +74,14 @@ class RegistryStore {
     // no batch inside it was abandoned. EndBatch(true) reports whether the changes were kept.
     bool BeginBatch();
     bool EndBatch(bool commit);
+
+    // Makes the reads on this connection until the matching EndReading one read transaction:
+    // they see the registry as it stood at the first of them (and this connection's own
+    // changes), and a job's hundreds of reads take the database's locks once instead of each
+    // time. A change ends the read transaction before it begins its own; the next read begins
+    // another. Readings nest.
+    void BeginReading();
+    void EndReading();
 
   private:
     explicit RegistryStore(sqlite3* db) : db_(db) {}
@@ -87,6 +96,9 @@ class RegistryStore {
     // The value of a row of (name, type, data), or the error for none.
     uint32_t ReadValue(SqliteStatement& query, KeyId key, uint32_t absent, StoredValue& value);
     bool KeyExists(KeyId key);
+    // With the mutex held: the reading's transaction begun before a read, ended before a change.
+    void ReadInReading();
+    void EndReadTransaction();
     bool FindChild(KeyId parent, const std::string& fold, KeyId& child);
     bool Touch(KeyId key);
 
@@ -94,6 +106,8 @@ class RegistryStore {
     std::mutex mutex_;  // one transaction at a time on this connection
     int batchDepth_ = 0;
     bool batchAbandoned_ = false;
+    int readingDepth_ = 0;
+    bool readOpen_ = false;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // or not, owner-drawn items drawn by the dialog. The list part is a ListBoxState; the CB_ item
 // messages map onto its LB_ messages.
 #include <algorithm>
+#include <utility>
 
 #include "host/windows/control_classes.h"
 #include "host/windows/list_box.h"
@@ -19,7 +20,8 @@ class ComboBoxState : public ControlState {
     ListBoxState List;
     HWND Edit = nullptr;
     bool Dropped = false;
-    bool Quiet = false;  // the combo sets its own edit text: no edit notifications pass
+    HWND Dropdown = nullptr;  // the dropped list while it is open
+    bool Quiet = false;       // the combo sets its own edit text: no edit notifications pass
     int32_t DroppedHeight = 0;
 };
 
@@ -134,6 +136,84 @@ void Pick(Window* window, ComboBoxState& state, int32_t index) {
     window->Invalid = true;
     for (uint16_t code : {CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}) {
         if ((window = manager.Find(handle)) == nullptr) {
+            return;
+        }
+        Notify(window, code);
+    }
+}
+
+// The dropped list: the combo's items, the current one highlighted, below the combo on the
+// screen.
+class DroppedListState : public ListBoxState {
+  public:
+    HWND Combo = nullptr;
+    bool Pressed = false;  // a press began in the list: its release picks
+};
+
+void ShowCurrentRow(Window& list, ListBoxState& state) {
+    const int32_t rows = std::max(1, ListRows(list, state));
+    if (state.Current >= 0 && state.Current < state.Top) {
+        state.Top = state.Current;
+    } else if (state.Current >= state.Top + rows) {
+        state.Top = state.Current - rows + 1;
+    }
+    state.Top = std::clamp(state.Top, 0, std::max(0, state.Items.Count() - rows));
+    list.Invalid = true;
+}
+
+void OpenList(Window* window, ComboBoxState& state) {
+    WindowManager& manager = WindowManager::Instance();
+    const HWND handle = window->Handle;
+    state.Dropped = true;
+    Notify(window, CBN_DROPDOWN);  // the dialog may fill the list now
+    if ((window = manager.Find(handle)) == nullptr || !state.Dropped) {
+        return;
+    }
+    const int32_t count = state.List.Items.Count();
+    const int32_t itemHeight = std::max(1, state.List.ItemHeight);
+    const int32_t rows =
+        std::clamp((state.DroppedHeight - window->Height()) / itemHeight, 1, std::max(1, count));
+    const RECT below = manager.ScreenRect(*window);
+    CreateParams params;
+    params.ClassName = DroppedListClassName;
+    params.Style = WS_POPUP | WS_VISIBLE | (count > rows ? WS_VSCROLL : 0);
+    params.Rect = RECT{below.left, below.bottom, below.right, below.bottom + rows * itemHeight + 2};
+    params.Parent = window->TopLevel();  // the owner
+    params.Instance = window->Instance;
+    Window* list = manager.Create(params);
+    auto* listState = list != nullptr ? list->StateAs<DroppedListState>() : nullptr;
+    if (listState == nullptr) {
+        state.Dropped = false;
+        return;
+    }
+    static_cast<ListBoxState&>(*listState) = state.List;
+    listState->Multiple = false;
+    listState->Combo = handle;
+    ShowCurrentRow(*list, *listState);
+    state.Dropdown = list->Handle;
+    manager.BringToFront(list);
+}
+
+// The list closes: with the item a person picked (the combo's selection and its notifications),
+// or with none (cancelled).
+void CloseList(Window* window, ComboBoxState& state, int32_t picked) {
+    WindowManager& manager = WindowManager::Instance();
+    const HWND handle = window->Handle;
+    if (Window* list = manager.Find(std::exchange(state.Dropdown, nullptr))) {
+        manager.Destroy(list);
+    }
+    if (!state.Dropped) {
+        return;
+    }
+    state.Dropped = false;
+    window->Invalid = true;
+    if (picked >= 0 && state.List.Items.Valid(picked)) {
+        state.List.Current = picked;
+        SyncEdit(state);
+    }
+    const uint16_t first = picked >= 0 ? CBN_SELENDOK : CBN_SELENDCANCEL;
+    for (uint16_t code : {first, CBN_CLOSEUP, picked >= 0 ? CBN_SELCHANGE : uint16_t{0}}) {
+        if (code == 0 || (window = manager.Find(handle)) == nullptr) {
             return;
         }
         Notify(window, code);
@@ -270,14 +350,17 @@ LRESULT HandleMessage(Window* window, ComboBoxState* state, uint32_t message, WP
         case WM_LBUTTONDOWN:
             manager.SetFocus(edit != nullptr ? edit : window);
             if ((window = manager.Find(handle)) != nullptr) {
-                Notify(window, CBN_DROPDOWN);
-            }
-            if ((window = manager.Find(handle)) != nullptr) {
-                Notify(window, CBN_CLOSEUP);
+                if (state->Dropped) {
+                    CloseList(window, *state, -1);
+                } else {
+                    OpenList(window, *state);
+                }
             }
             return 0;
         case WM_KEYDOWN:
-            if (wparam == VK_UP || wparam == VK_DOWN) {
+            if (Window* list = manager.Find(state->Dropdown)) {
+                manager.Send(list, message, wparam, lparam);  // the open list takes the keys
+            } else if (wparam == VK_UP || wparam == VK_DOWN) {
                 Step(window, *state, wparam == VK_UP ? -1 : 1);
             }
             return 0;
@@ -291,6 +374,11 @@ LRESULT HandleMessage(Window* window, ComboBoxState* state, uint32_t message, WP
         case WM_ENABLE:
             window->Invalid = true;
             return 0;
+        case WM_DESTROY:
+            if (Window* list = manager.Find(std::exchange(state->Dropdown, nullptr))) {
+                manager.Destroy(list);
+            }
+            return DefaultWindowProcedure(handle, message, wparam, lparam);
         case WM_PAINT:
             PaintField(window, *state);
             return 0;
@@ -299,10 +387,118 @@ LRESULT HandleMessage(Window* window, ComboBoxState* state, uint32_t message, WP
     }
 }
 
+int32_t RowAt(const Window& list, const ListBoxState& state, LPARAM at) {
+    const auto x = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(at)));
+    const auto y = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(at)));
+    const RECT insets = WindowManager::NonClientInsets(list);
+    const int32_t width = list.Width() - insets.left - insets.right;
+    const int32_t height = list.Height() - insets.top - insets.bottom;
+    const bool onBar = ShowsScrollBar(list, state) && x >= width - ScrollBarWidth;
+    if (x < 0 || x >= width || y < 0 || y >= height || onBar) {
+        return -1;
+    }
+    const int32_t index = state.Top + y / std::max(1, state.ItemHeight);
+    return state.Items.Valid(index) ? index : -1;
+}
+
+// The highlight follows the pointer over the rows.
+void Highlight(Window* list, ListBoxState& state, LPARAM at) {
+    if (const int32_t row = RowAt(*list, state, at); row >= 0) {
+        state.Current = row;
+        list->Invalid = true;
+    }
+}
+
+// Ends the list for its combo box: picks `index`, or cancels with -1.
+void EndList(DroppedListState& state, int32_t index) {
+    WindowManager& manager = WindowManager::Instance();
+    Window* combo = manager.Find(state.Combo);
+    auto* comboState = combo != nullptr ? combo->StateAs<ComboBoxState>() : nullptr;
+    if (comboState != nullptr) {
+        CloseList(combo, *comboState, index);
+    }
+}
+
+void MoveHighlight(Window* list, DroppedListState& state, uint32_t key) {
+    const int32_t count = state.Items.Count();
+    const int32_t rows = std::max(1, ListRows(*list, state));
+    int32_t to = state.Current;
+    switch (key) {
+        case VK_UP:
+            to = to < 0 ? 0 : to - 1;
+            break;
+        case VK_DOWN:
+            to = to + 1;
+            break;
+        case VK_PRIOR:
+            to -= rows;
+            break;
+        case VK_NEXT:
+            to += rows;
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = count - 1;
+            break;
+        default:
+            return;
+    }
+    if (count > 0) {
+        state.Current = std::clamp(to, 0, count - 1);
+        ShowCurrentRow(*list, state);
+    }
+}
+
+LRESULT HandleDroppedList(Window* list, DroppedListState* state, uint32_t message, WPARAM wparam,
+                          LPARAM lparam) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            if (PressScrollBar(*list, *state,
+                               static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lparam))),
+                               static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lparam))))) {
+                return 0;
+            }
+            state->Pressed = true;
+            Highlight(list, *state, lparam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state->Pressed) {
+                Highlight(list, *state, lparam);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (const int32_t row = RowAt(*list, *state, lparam);
+                std::exchange(state->Pressed, false) && row >= 0) {
+                EndList(*state, row);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            if (wparam == VK_RETURN) {
+                EndList(*state, state->Current);
+            } else if (wparam == VK_ESCAPE || wparam == VK_TAB) {
+                EndList(*state, -1);
+            } else {
+                MoveHighlight(list, *state, static_cast<uint32_t>(wparam));
+            }
+            return 0;
+        case WM_CANCELMODE:
+            EndList(*state, -1);
+            return 0;
+        default:
+            return DefaultWindowProcedure(list->Handle, message, wparam, lparam);
+    }
+}
+
 }  // namespace
 
 WindowClass ComboBoxClass() {
     return ControlClass<ComboBoxState, HandleMessage>();
+}
+
+WindowClass DroppedListClass() {
+    return ControlClass<DroppedListState, HandleDroppedList>();
 }
 
 // The list part of a combo box, for input and the window tree.

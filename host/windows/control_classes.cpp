@@ -12,6 +12,7 @@ void RegisterControlClasses(WindowManager& manager) {
     manager.RegisterClass(WC_STATIC, WindowClass{DefaultWindowProcedure, nullptr});
     manager.RegisterClass(WC_LISTBOX, ListBoxClass());
     manager.RegisterClass(WC_COMBOBOX, ComboBoxClass());
+    manager.RegisterClass(DroppedListClassName, DroppedListClass());
     manager.RegisterClass(TRACKBAR_CLASSW, TrackbarClass());
     manager.RegisterClass(UPDOWN_CLASSW, UpDownClass());
     manager.RegisterClass(WC_LISTVIEWW, ListViewClass());

@@ -16,6 +16,9 @@ namespace host {
 void RegisterControlClasses(WindowManager& manager);
 
 inline constexpr const char16_t* DialogClassName = u"#32770";
+// The dropped list of a combo box: a pop-up of its own, front-most while it is open. A press
+// outside it closes it (WM_CANCELMODE); it takes the keys while open.
+inline constexpr const char16_t* DroppedListClassName = u"ComboLBox";
 
 // A person picks item wParam from a combo box's dropped list.
 constexpr uint32_t QVM_PICK = 0x7F00;
@@ -78,9 +81,15 @@ WindowClass ButtonClass();
 WindowClass EditClass();
 WindowClass ListBoxClass();
 WindowClass ComboBoxClass();
+WindowClass DroppedListClass();
 WindowClass TrackbarClass();
 WindowClass UpDownClass();
 WindowClass ListViewClass();
+
+// Where a trackbar's value lies along it (pixels from its start, `along` its length) and the
+// value at such a pixel: the painter and a person's pointer agree on them.
+int32_t TrackbarPixel(int32_t along, int32_t min, int32_t max, int32_t value);
+int32_t TrackbarValueAt(int32_t along, int32_t min, int32_t max, int32_t pixel);
 
 // Copies text into a caller's buffer of `capacity` code units, truncating and terminating;
 // returns the code units copied without the terminator.

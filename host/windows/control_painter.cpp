@@ -28,7 +28,6 @@ constexpr COLORREF DarkEdge = RGB(90, 90, 90);
 constexpr COLORREF ButtonFace = RGB(225, 225, 225);
 constexpr COLORREF PushedFace = RGB(204, 228, 247);
 constexpr COLORREF CaptionBar = RGB(45, 85, 140);
-constexpr int32_t ScrollBarWidth = 17;
 constexpr int32_t ArrowButtonWidth = 17;
 
 constexpr uint32_t SingleLine = DT_SINGLELINE | DT_VCENTER;
@@ -167,8 +166,9 @@ void DrawFrame(Painter& paint, const Window& window) {
                    RECT{bar.left + 8, bar.top, bar.right - (contextHelp ? 52 : 28), bar.bottom},
                    SingleLine | DT_NOPREFIX, White);
         // The close box, and the help box left of it when the window asks for one.
-        const int32_t x = bar.right - 18;
-        const int32_t y = (bar.top + bar.bottom) / 2;
+        const RECT box = CloseBoxRect(window);
+        const int32_t x = (box.left + box.right) / 2;
+        const int32_t y = (box.top + box.bottom) / 2;
         paint.Line(x - 4, y - 4, x + 4, y + 4, White);
         paint.Line(x - 4, y + 4, x + 4, y - 4, White);
         if (contextHelp) {
@@ -339,8 +339,13 @@ void DrawEdit(Painter& paint, Window& window) {
     paint.Text(shown, text, DT_NOPREFIX | align | (multiline ? DT_WORDBREAK : SingleLine),
                TextColor(window));
     if (Focused(window) && !multiline && align == DT_LEFT) {
-        const RECT used = paint.Measure(shown, text, DT_SINGLELINE | DT_NOPREFIX);
-        const int32_t x = shown.empty() ? text.left : std::min(used.right, text.right - 1);
+        // The caret stands at the end of the selection, where typing goes on.
+        const size_t caret =
+            std::min<size_t>(HIWORD(static_cast<uintptr_t>(Ask(window, EM_GETSEL))), shown.size());
+        const std::u16string before = shown.substr(0, caret);
+        const RECT used =
+            paint.Measure(before.empty() ? shown : before, text, DT_SINGLELINE | DT_NOPREFIX);
+        const int32_t x = before.empty() ? text.left : std::min(used.right, text.right - 1);
         const int32_t height = used.bottom - used.top;
         const int32_t top = (text.top + text.bottom - height) / 2;
         paint.Fill(RECT{x, top, x + 1, top + height}, Black);
@@ -349,7 +354,7 @@ void DrawEdit(Painter& paint, Window& window) {
 
 void DrawScrollBar(Painter& paint, const RECT& bar, int32_t first, int32_t shown, int32_t count) {
     paint.Fill(bar, Face);
-    const int32_t arrow = std::min(ArrowButtonWidth, (bar.bottom - bar.top) / 3);
+    const int32_t arrow = std::min(ScrollArrowHeight, (bar.bottom - bar.top) / 3);
     paint.Arrow(RECT{bar.left, bar.top, bar.right, bar.top + arrow}, 'u', DarkEdge);
     paint.Arrow(RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom}, 'd', DarkEdge);
     const int32_t track = bar.bottom - bar.top - 2 * arrow;
@@ -395,11 +400,10 @@ void DrawListBox(Painter& paint, Window& window) {
     if (list == nullptr) {
         return;
     }
-    const int32_t rows = (client.bottom - client.top) / std::max(1, list->ItemHeight);
-    if ((window.Style & WS_VSCROLL) != 0 && list->Items.Count() > rows) {
+    if (ShowsScrollBar(window, *list)) {
         DrawScrollBar(paint,
                       RECT{client.right - ScrollBarWidth, client.top, client.right, client.bottom},
-                      list->Top, rows, list->Items.Count());
+                      list->Top, ListRows(window, *list), list->Items.Count());
         client.right -= ScrollBarWidth;
     }
     if ((window.Style & LBS_OWNERDRAWFIXED) == 0) {
@@ -452,11 +456,7 @@ void DrawTrackbar(Painter& paint, Window& window) {
         return vertical ? RECT{c0, a0, c1, a1} : RECT{a0, c0, a1, c1};
     };
     constexpr int32_t Margin = 8;
-    const int32_t span = std::max(1, along - 2 * Margin);
-    const auto at = [&](int32_t value) {
-        const int64_t range = std::max<int64_t>(1, static_cast<int64_t>(max) - min);
-        return Margin + static_cast<int32_t>(span * (static_cast<int64_t>(value) - min) / range);
-    };
+    const auto at = [&](int32_t value) { return TrackbarPixel(along, min, max, value); };
     // Ticks below (right of) the channel, above (left of) it with TBS_TOP, or on both sides;
     // the channel moves away from one-sided ticks.
     const bool both = (window.Style & TBS_BOTH) != 0;
@@ -593,6 +593,11 @@ LOGFONTW WindowFont(const Window& window) {
 
 void DrawLook(Window& window, DeviceContext& dc) {
     Painter paint(dc, WindowFont(window));
+    if (window.SameClass(DroppedListClassName)) {
+        DrawListBox(paint, window);
+        paint.Frame(Whole(window), DarkEdge);
+        return;
+    }
     if (!window.IsChild()) {
         DrawFrame(paint, window);
         return;
@@ -616,6 +621,16 @@ void DrawLook(Window& window, DeviceContext& dc) {
             return;
         }
     }
+}
+
+RECT CloseBoxRect(const Window& topLevel) {
+    const RECT insets = WindowManager::NonClientInsets(topLevel);
+    if (topLevel.IsChild() || insets.top <= insets.left) {
+        return RECT{};
+    }
+    const int32_t right = topLevel.Width() - 1;
+    const int32_t middle = insets.top / 2;
+    return RECT{right - 26, middle - 9, right - 10, middle + 9};
 }
 
 std::vector<RECT> TabRects(const Window& tabControl) {

@@ -23,4 +23,8 @@ void DrawLook(Window& window, DeviceContext& dc);
 // coordinates; what a click on the strip is tested against.
 std::vector<platform::RECT> TabRects(const Window& tabControl);
 
+// The close box in the caption of a top-level window, in the window's coordinates; empty for a
+// window without a caption.
+platform::RECT CloseBoxRect(const Window& topLevel);
+
 }  // namespace host

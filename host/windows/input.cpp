@@ -692,6 +692,14 @@ Outcome Person::Perform() {
     }
     const bool observes =
         action_.Kind == ActionKind::Expect || action_.Kind == ActionKind::Screenshot;
+    if (front_->SameClass(DroppedListClassName) && !observes) {
+        // Whatever a person does next elsewhere closes an open drop-down list first.
+        manager_.Send(front_, WM_CANCELMODE, 0, 0);
+        front_ = manager_.FrontMost();
+        if (front_ == nullptr) {
+            return "no window takes input";
+        }
+    }
     if (front_->IsMessageBox && action_.Kind != ActionKind::Answer && !observes) {
         return Describe(front_) + " waits for an answer";
     }

@@ -152,6 +152,56 @@ bool HandleListMessage(ListBoxState& state, uint32_t message, WPARAM wparam, LPA
 
 namespace {
 
+// The client area in its own coordinates, where pointer positions are given.
+platform::RECT ClientArea(const Window& window) {
+    const RECT insets = WindowManager::NonClientInsets(window);
+    return RECT{0, 0, window.Width() - insets.left - insets.right,
+                window.Height() - insets.top - insets.bottom};
+}
+
+}  // namespace
+
+int32_t ListRows(const Window& window, const ListBoxState& state) {
+    const RECT client = ClientArea(window);
+    return (client.bottom - client.top) / std::max(1, state.ItemHeight);
+}
+
+bool ShowsScrollBar(const Window& window, const ListBoxState& state) {
+    return (window.Style & WS_VSCROLL) != 0 && state.Items.Count() > ListRows(window, state);
+}
+
+bool PressScrollBar(Window& window, ListBoxState& state, int32_t x, int32_t y) {
+    const RECT client = ClientArea(window);
+    if (!ShowsScrollBar(window, state) || x < client.right - ScrollBarWidth || x >= client.right) {
+        return false;
+    }
+    const int32_t rows = std::max(1, ListRows(window, state));
+    const int32_t count = state.Items.Count();
+    const int32_t height = client.bottom - client.top;
+    const int32_t arrow = std::min(ScrollArrowHeight, height / 3);
+    const int32_t track = height - 2 * arrow;
+    const int32_t hidden = std::max(1, count - rows);
+    // The thumb as the painter lays it out.
+    const int32_t length = std::max(8, track * std::min(rows, count) / std::max(1, count));
+    const int32_t thumb =
+        client.top + arrow + (track - length) * std::clamp(state.Top, 0, hidden) / hidden;
+    int32_t step = 0;
+    if (y < client.top + arrow) {
+        step = -1;
+    } else if (y >= client.bottom - arrow) {
+        step = 1;
+    } else if (y < thumb) {
+        step = -rows;
+    } else if (y >= thumb + length) {
+        step = rows;
+    }
+    state.Top = std::clamp(state.Top + step, 0, count - rows);
+    window.Invalid = true;
+    return true;
+}
+
+namespace {
+
 int32_t VisibleRows(const Window& window, const ListBoxState& state) {
     return std::max(1, window.Height() / std::max(1, state.ItemHeight));
 }
@@ -362,7 +412,10 @@ LRESULT HandleMessage(Window* window, ListBoxState* state, uint32_t message, WPA
             return GeometryMessage(window, *state, message, wparam, lparam);
         case WM_LBUTTONDOWN:
             manager.SetFocus(window);
-            if ((window = manager.Find(handle)) != nullptr) {
+            if ((window = manager.Find(handle)) != nullptr &&
+                !PressScrollBar(*window, *state,
+                                static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lparam))),
+                                static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lparam))))) {
                 ClickItem(
                     window, *state,
                     ItemAt(*state, static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lparam)))),

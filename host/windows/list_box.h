@@ -32,4 +32,16 @@ class ListBoxState : public ControlState {
 bool HandleListMessage(ListBoxState& state, uint32_t message, platform::WPARAM wparam,
                        platform::LPARAM lparam, platform::LRESULT* result);
 
+// A list's vertical scroll bar, at the right of its client area when it has WS_VSCROLL and more
+// items than rows.
+constexpr int32_t ScrollBarWidth = 17;
+constexpr int32_t ScrollArrowHeight = 17;
+bool ShowsScrollBar(const Window& window, const ListBoxState& state);
+// The rows of the list's client area.
+int32_t ListRows(const Window& window, const ListBoxState& state);
+// A press at (x, y) of the client area on its scroll bar scrolls the list as a person's does: an
+// arrow by a row, the track beside the thumb by a page. False when the press is not on the scroll
+// bar.
+bool PressScrollBar(Window& window, ListBoxState& state, int32_t x, int32_t y);
+
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/gdi/drawing.h"
+#include "host/windows/control_classes.h"
 #include "host/windows/control_painter.h"
 #include "host/windows/property_sheet.h"
 #include "host/windows/screenshot.h"
@@ -97,9 +98,8 @@ bool WantsReturn(const Window& window) {
 
 // Enter and Esc as the dialog manager takes them: a focused push button, else the default
 // button's command; Cancel.
-void DialogCommand(Window* dialog, uint32_t key) {
+void DialogCommand(Window* dialog, Window* focus, uint32_t key) {
     WindowManager& manager = WindowManager::Instance();
-    Window* focus = manager.Focus();
     int32_t id = IDCANCEL;
     if (key == VK_RETURN) {
         if (focus != nullptr && IsPushButton(*focus)) {
@@ -128,6 +128,44 @@ std::vector<Window*> ShownTopLevels(RECT& area) {
         shown.push_back(window);
     }
     return shown;
+}
+
+// The focused control when it is usable and in the front-most window: a modal box or dialog
+// keeps keys from the windows it disables, as it keeps the pointer from them.
+Window* FocusIn(Window* front) {
+    Window* focus = WindowManager::Instance().Focus();
+    if (front == nullptr || focus == nullptr || !focus->IsUsable() || focus->TopLevel() != front) {
+        return nullptr;
+    }
+    return focus;
+}
+
+// A press outside an open drop-down list closes it, and goes no further.
+bool PressOutsideList(POINT screen) {
+    WindowManager& manager = WindowManager::Instance();
+    Window* front = manager.FrontMost();
+    if (front == nullptr || !front->SameClass(DroppedListClassName) ||
+        Contains(manager.ScreenRect(*front), screen)) {
+        return false;
+    }
+    manager.Send(front, WM_CANCELMODE, 0, 0);
+    return true;
+}
+
+// The close box of the front-most window closes it as its Cancel button does.
+bool PressCloseBox(POINT screen) {
+    WindowManager& manager = WindowManager::Instance();
+    Window* front = manager.FrontMost();
+    if (front == nullptr || !front->IsUsable()) {
+        return false;
+    }
+    const RECT frame = manager.ScreenRect(*front);
+    const RECT box = CloseBoxRect(*front);
+    if (!Contains(box, POINT{screen.x - frame.left, screen.y - frame.top})) {
+        return false;
+    }
+    manager.Send(front, WM_CLOSE, 0, 0);
+    return true;
 }
 
 }  // namespace
@@ -190,6 +228,12 @@ void LiveView::Pointer(PointerKind kind, int32_t x, int32_t y) {
     Window* target = capture_ != nullptr ? manager.Find(capture_) : nullptr;
     if (target == nullptr) {
         capture_ = nullptr;
+        if (kind == PointerKind::Press || kind == PointerKind::DoublePress) {
+            if (PressOutsideList(screen) || PressCloseBox(screen)) {
+                manager.PaintPending();
+                return;
+            }
+        }
         target = WindowAt(screen);
     }
     if (target == nullptr) {
@@ -234,15 +278,17 @@ void LiveView::Key(uint32_t virtualKey, bool shift) {
     if (front == nullptr) {
         return;
     }
-    Window* focus = manager.Focus();
-    if (focus != nullptr && !focus->IsUsable()) {
-        focus = nullptr;
+    if (front->SameClass(DroppedListClassName)) {
+        manager.Send(front, WM_KEYDOWN, virtualKey, 0);  // an open drop-down list takes the keys
+        manager.PaintPending();
+        return;
     }
+    Window* focus = FocusIn(front);
     if (virtualKey == VK_TAB) {
         MoveFocus(front, shift);
     } else if ((virtualKey == VK_RETURN && !(focus != nullptr && WantsReturn(*focus))) ||
                virtualKey == VK_ESCAPE) {
-        DialogCommand(front, virtualKey);
+        DialogCommand(front, focus, virtualKey);
     } else if (virtualKey == SpaceKey && focus != nullptr && focus->SameClass(WC_BUTTON)) {
         manager.Send(focus, BM_CLICK, 0, 0);
     } else if (focus != nullptr) {
@@ -261,8 +307,8 @@ void LiveView::Key(uint32_t virtualKey, bool shift) {
 void LiveView::Type(std::u16string_view text) {
     WindowManager& manager = WindowManager::Instance();
     for (char16_t c : text) {
-        Window* focus = manager.Focus();
-        if (focus == nullptr || !focus->IsUsable()) {
+        Window* focus = FocusIn(manager.FrontMost());
+        if (focus == nullptr) {
             break;
         }
         if (c == u' ' && focus->SameClass(WC_BUTTON)) {

@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "host/gdi/device_context.h"
+#include "host/windows/pointer_kind.h"
 #include "host/windows/window.h"
 
 namespace host {
-
-enum class PointerKind { Press, Release, Move, DoublePress };
 
 class LiveView {
   public:

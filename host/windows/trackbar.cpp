@@ -19,7 +19,23 @@ class TrackbarState : public ControlState {
     int32_t Line = 1;
     int32_t Page = 20;
     int32_t TicFrequency = 1;
+    bool Dragging = false;  // the thumb is held by the pointer
+    int32_t Grip = 0;       // where on the thumb it was taken, from its centre
+    bool Paging = false;    // a press beside the thumb paged it
 };
+
+constexpr int32_t TrackMargin = 8;
+constexpr int32_t ThumbHalf = 5;
+
+int32_t Along(const Window& window, LPARAM at) {
+    const bool vertical = (window.Style & TBS_VERT) != 0;
+    const uintptr_t point = static_cast<uintptr_t>(at);
+    return static_cast<int16_t>(vertical ? HIWORD(point) : LOWORD(point));
+}
+
+int32_t Length(const Window& window) {
+    return (window.Style & TBS_VERT) != 0 ? window.Height() : window.Width();
+}
 
 void Scroll(Window* window, uint16_t code, int32_t position) {
     if (window->Parent == nullptr) {
@@ -59,6 +75,54 @@ void Slide(Window* window, TrackbarState& state, int32_t position) {
             return;
         }
         Scroll(window, code, now);
+    }
+    if ((window = manager.Find(handle)) != nullptr) {
+        ReleasedCapture(window);
+    }
+}
+
+// A press on the thumb takes it; beside it, the thumb moves a page towards the press.
+void Press(Window* window, TrackbarState& state, LPARAM at) {
+    const int32_t pixel = Along(*window, at);
+    const int32_t thumb = TrackbarPixel(Length(*window), state.Min, state.Max, state.Position);
+    if (pixel >= thumb - ThumbHalf && pixel <= thumb + ThumbHalf) {
+        state.Dragging = true;
+        state.Grip = pixel - thumb;
+        return;
+    }
+    const bool up = pixel < thumb;
+    state.Position += up ? -state.Page : state.Page;
+    Clamp(state);
+    state.Paging = true;
+    window->Invalid = true;
+    Scroll(window, up ? TB_PAGEUP : TB_PAGEDOWN, state.Position);
+}
+
+void Drag(Window* window, TrackbarState& state, LPARAM at) {
+    if (!state.Dragging) {
+        return;
+    }
+    const int32_t value =
+        TrackbarValueAt(Length(*window), state.Min, state.Max, Along(*window, at) - state.Grip);
+    if (value != state.Position) {
+        state.Position = value;
+        window->Invalid = true;
+        Scroll(window, TB_THUMBTRACK, value);
+    }
+}
+
+void Release(Window* window, TrackbarState& state) {
+    const HWND handle = window->Handle;
+    const bool dragged = std::exchange(state.Dragging, false);
+    if (!dragged && !std::exchange(state.Paging, false)) {
+        return;
+    }
+    WindowManager& manager = WindowManager::Instance();
+    if (dragged) {
+        Scroll(window, TB_THUMBPOSITION, state.Position);
+    }
+    if ((window = manager.Find(handle)) != nullptr) {
+        Scroll(window, TB_ENDTRACK, state.Position);
     }
     if ((window = manager.Find(handle)) != nullptr) {
         ReleasedCapture(window);
@@ -157,6 +221,18 @@ LRESULT HandleMessage(Window* window, TrackbarState* state, uint32_t message, WP
             return 0;
         case WM_LBUTTONDOWN:
             manager.SetFocus(window);
+            if (manager.Find(handle) == window) {
+                Press(window, *state, lparam);
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            Drag(window, *state, lparam);
+            return 0;
+        case WM_LBUTTONUP:
+            Drag(window, *state, lparam);
+            if ((window = manager.Find(handle)) != nullptr) {
+                Release(window, *state);
+            }
             return 0;
         case WM_KEYDOWN:
             Key(window, *state, static_cast<uint32_t>(wparam));
@@ -172,6 +248,24 @@ LRESULT HandleMessage(Window* window, TrackbarState* state, uint32_t message, WP
 }
 
 }  // namespace
+
+int32_t TrackbarPixel(int32_t along, int32_t min, int32_t max, int32_t value) {
+    const int64_t span = std::max(1, along - 2 * TrackMargin);
+    const int64_t range = std::max<int64_t>(1, static_cast<int64_t>(max) - min);
+    const int64_t from = std::clamp<int64_t>(static_cast<int64_t>(value) - min, 0, range);
+    return TrackMargin + static_cast<int32_t>(span * from / range);
+}
+
+int32_t TrackbarValueAt(int32_t along, int32_t min, int32_t max, int32_t pixel) {
+    if (max <= min) {
+        return min;
+    }
+    const int64_t span = std::max(1, along - 2 * TrackMargin);
+    const int64_t range = static_cast<int64_t>(max) - min;
+    const int64_t offset = std::clamp<int64_t>(pixel - TrackMargin, 0, span);
+    // The nearest value: half a step rounds up.
+    return static_cast<int32_t>(min + (offset * range * 2 + span) / (span * 2));
+}
 
 WindowClass TrackbarClass() {
     return ControlClass<TrackbarState, HandleMessage>();

@@ -252,6 +252,9 @@ RECT WindowManager::NonClientInsets(const Window& window) {
                    ? RECT{1, 1, 1, 1}
                    : RECT{0, 0, 0, 0};
     }
+    if (window.SameClass(DroppedListClassName)) {
+        return RECT{1, 1, 1, 1};  // a thin line around a combo box's list
+    }
     if ((window.Style & WS_CAPTION) == WS_CAPTION) {
         return RECT{3, 25, 3, 3};
     }

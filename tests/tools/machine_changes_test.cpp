@@ -58,6 +58,8 @@ TEST_F(Qvhost, CommandsThatOnlyReadLeaveTheRegistryUntouched) {
         {"reg", "get", "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\QV Office",
          "Port"},
         {"settings", "QV Office"},
+        // A job reads the machine; what the spooler keeps of it is not in the registry.
+        {"print", "QV Office", "-o", (root_ / "job.prn").string()},
     };
     // The plug-in seeds a user's watermark library when it first serves that user: a first use
     // that is behind us after one round.

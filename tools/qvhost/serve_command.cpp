@@ -31,6 +31,7 @@
 #include "host/windows/window_manager.h"
 #include "platform/windows.h"
 #include "tools/qvhost/command.h"
+#include "tools/qvhost/input_event.h"
 #include "tools/qvhost/sheet_result.h"
 
 namespace qvhost {
@@ -40,6 +41,8 @@ extern const char ServePage[];
 namespace {
 
 using namespace platform;
+
+constexpr size_t ServerThreads = 24;
 
 std::string RandomToken() {
     std::random_device random;
@@ -64,11 +67,13 @@ bool SameToken(const std::string& given, const std::string& token) {
 }
 
 // Requests handed from the server's threads to the sheet's thread, which runs them between
-// messages as its modal loops ask for a person's next action.
+// messages as its modal loops ask for a person's next action. A request is answered when the
+// sheet's thread asks for the next action after it: when its work returned, or when the work
+// opened a message box or dialog whose own loop asks (the page must see that box and answer it).
 class SheetThread {
   public:
-    // Runs the work on the sheet's thread and waits for it; false when the sheet has ended.
-    // Input changes the picture: its version goes up.
+    // Runs the work on the sheet's thread and waits for it; false when the sheet has ended
+    // before it ran. Input changes the picture: its version goes up.
     bool Call(std::function<void()> work, bool input = false) {
         std::promise<bool> done;
         std::future<bool> result = done.get_future();
@@ -86,6 +91,8 @@ class SheetThread {
     // The sheet's next action: a request's work, or after a signal a step of closing it.
     std::optional<host::Action> Next() {
         std::unique_lock lock(mutex_);
+        SettleRunning();
+        changed_.notify_all();
         changed_.wait(lock, [this] { return !tasks_.empty() || stopping_; });
         if (stopping_) {
             if (++closingSteps_ > 100) {
@@ -93,17 +100,9 @@ class SheetThread {
             }
             return host::Check(CloseFrontMost);
         }
-        auto task = std::make_shared<Task>(std::move(tasks_.front()));
+        running_ = std::move(tasks_.front());
         tasks_.pop_front();
-        return host::Check([this, task] {
-            task->work();
-            {
-                std::lock_guard lock(mutex_);
-                version_ += task->input ? 1 : 0;
-            }
-            changed_.notify_all();
-            task->done.set_value(true);
-        });
+        return host::Check([work = running_->work] { work(); });
     }
 
     void Stop() {
@@ -118,11 +117,13 @@ class SheetThread {
         return stopping_;
     }
 
-    // The sheet has closed: requests still waiting are answered as too late.
+    // The sheet has closed: the request that closed it is answered, those still waiting are
+    // answered as too late.
     void End() {
         std::deque<Task> left;
         {
             std::lock_guard lock(mutex_);
+            SettleRunning();
             ended_ = true;
             ++version_;
             left.swap(tasks_);
@@ -153,6 +154,16 @@ class SheetThread {
         std::promise<bool> done;
     };
 
+    // With the mutex held.
+    void SettleRunning() {
+        if (!running_) {
+            return;
+        }
+        version_ += running_->input ? 1 : 0;
+        running_->done.set_value(true);
+        running_.reset();
+    }
+
     // Cancels what the front-most window is: the sheet, a dialog or a message box over it.
     static void CloseFrontMost() {
         host::WindowManager& manager = host::WindowManager::Instance();
@@ -171,6 +182,7 @@ class SheetThread {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Task> tasks_;
+    std::optional<Task> running_;
     bool stopping_ = false;
     bool ended_ = false;
     int closingSteps_ = 0;
@@ -186,77 +198,17 @@ std::string WindowText(host::Window* window) {
     return host::ToUtf8(text);
 }
 
-// The keys the page names as the browser does, and the host's virtual keys for them.
-std::optional<uint32_t> VirtualKey(const std::string& name) {
-    static const std::map<std::string, uint32_t> Keys = {
-        {"Backspace", VK_BACK}, {"Tab", VK_TAB},          {"Enter", VK_RETURN},
-        {"Escape", VK_ESCAPE},  {"PageUp", VK_PRIOR},     {"PageDown", VK_NEXT},
-        {"End", VK_END},        {"Home", VK_HOME},        {"ArrowLeft", VK_LEFT},
-        {"ArrowUp", VK_UP},     {"ArrowRight", VK_RIGHT}, {"ArrowDown", VK_DOWN},
-        {"Delete", VK_DELETE}};
-    const auto found = Keys.find(name);
-    if (found == Keys.end()) {
-        return std::nullopt;
+// The work an input event makes, run on the sheet's thread.
+std::function<void()> InputWork(host::LiveView& view, const InputEvent& event) {
+    switch (event.Kind) {
+        case InputEventKind::Pointer:
+            return [&view, event] { view.Pointer(event.Action, event.X, event.Y); };
+        case InputEventKind::Key:
+            return [&view, event] { view.Key(event.VirtualKey, event.Shift); };
+        case InputEventKind::Text:
+            break;
     }
-    return found->second;
-}
-
-// One input event of the page: {"type": "pointer", "action": "down|up|move|dblclick", "x", "y"},
-// {"type": "key", "key": NAME, "shift": bool} or {"type": "text", "text": TEXT}. Checked on
-// the server's thread; the returned work runs on the sheet's. Null with `error` set when the
-// event is malformed.
-std::function<void()> InputWork(host::LiveView& view, const std::string& body, std::string& error) {
-    const nlohmann::json event = nlohmann::json::parse(body, nullptr, false);
-    if (!event.is_object() || !event.contains("type") || !event["type"].is_string()) {
-        error = "the event is no JSON object with a \"type\"";
-        return nullptr;
-    }
-    const std::string type = event["type"];
-    if (type == "pointer") {
-        static const std::map<std::string, host::PointerKind> Actions = {
-            {"down", host::PointerKind::Press},
-            {"up", host::PointerKind::Release},
-            {"move", host::PointerKind::Move},
-            {"dblclick", host::PointerKind::DoublePress}};
-        const auto action = Actions.find(event.value("action", ""));
-        const auto x = event.find("x");
-        const auto y = event.find("y");
-        if (action == Actions.end() || x == event.end() || y == event.end() ||
-            !x->is_number_integer() || !y->is_number_integer() || x->get<int64_t>() < 0 ||
-            y->get<int64_t>() < 0 || x->get<int64_t>() > 0xFFFF || y->get<int64_t>() > 0xFFFF) {
-            error = "a pointer event needs an action (down, up, move, dblclick) and x, y";
-            return nullptr;
-        }
-        const auto kind = action->second;
-        const auto px = x->get<int32_t>();
-        const auto py = y->get<int32_t>();
-        return [&view, kind, px, py] { view.Pointer(kind, px, py); };
-    }
-    if (type == "key") {
-        const auto name = event.find("key");
-        const std::optional<uint32_t> key =
-            name != event.end() && name->is_string() ? VirtualKey(*name) : std::nullopt;
-        if (!key) {
-            error = "a key event needs a key the sheet takes";
-            return nullptr;
-        }
-        const bool shift = event.value("shift", false);
-        return [&view, key, shift] { view.Key(*key, shift); };
-    }
-    if (type == "text") {
-        const auto text = event.find("text");
-        std::optional<std::u16string> typed;
-        if (text != event.end() && text->is_string()) {
-            typed = host::FromUtf8(text->get<std::string>());
-        }
-        if (!typed) {
-            error = "a text event needs a UTF-8 text";
-            return nullptr;
-        }
-        return [&view, typed] { view.Type(*typed); };
-    }
-    error = "unknown event type \"" + type + "\"";
-    return nullptr;
+    return [&view, event] { view.Type(event.Text); };
 }
 
 struct ServeRun {
@@ -269,14 +221,23 @@ struct ServeRun {
     host::LiveView view;
 };
 
-// The result so far, with what a person's view needs: the picture's version and the focused
-// control with its text.
+// The result so far, with what a person's view shows: the picture's version, the front-most
+// window's caption (a message box's, a dialog's or the sheet's), and the focused control with its
+// text (and position, for a slider or spin control).
 std::string StateJson(ServeRun& run) {
+    host::WindowManager& manager = host::WindowManager::Instance();
     std::string json = SheetResultJson(run.request, run.outcome, "open");
     std::string extra = "  \"version\": " + std::to_string(run.sheet.Version()) + ",\n";
-    if (host::Window* focus = host::WindowManager::Instance().Focus()) {
+    if (host::Window* front = manager.FrontMost()) {
+        extra += "  \"front\": " + host::JsonString(host::ToUtf8(front->Text)) + ",\n";
+    }
+    if (host::Window* focus = manager.Focus()) {
         extra += "  \"focus\": {\"id\": " + std::to_string(focus->Id) +
-                 ", \"text\": " + host::JsonString(WindowText(focus)) + "},\n";
+                 ", \"text\": " + host::JsonString(WindowText(focus));
+        if (focus->SameClass(TRACKBAR_CLASSW)) {
+            extra += ", \"position\": " + std::to_string(manager.Send(focus, TBM_GETPOS, 0, 0));
+        }
+        extra += "},\n";
     }
     return json.insert(2, extra);
 }
@@ -320,13 +281,13 @@ void Route(httplib::Server& server, ServeRun& run) {
     server.Post(
         "/input", [&run, gone](const httplib::Request& request, httplib::Response& response) {
             std::string error;
-            std::function<void()> work = InputWork(run.view, request.body, error);
-            if (!work) {
+            const std::optional<InputEvent> event = ParseInputEvent(request.body, error);
+            if (!event) {
                 response.status = 400;
                 response.set_content(error + "\n", "text/plain");
                 return;
             }
-            if (!run.sheet.Call(std::move(work), true)) {
+            if (!run.sheet.Call(InputWork(run.view, *event), true)) {
                 return gone(response);
             }
             response.set_content("{\"version\": " + std::to_string(run.sheet.Version()) + "}\n",
@@ -406,6 +367,10 @@ int Serve(Session& session, Arguments& arguments) {
 
     run->token = RandomToken();
     httplib::Server server;
+    // A browser keeps several connections open, one of them in the long poll: enough threads
+    // that none waits for another, and a short keep-alive so the end is not held up.
+    server.new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
+    server.set_keep_alive_timeout(1);
     Route(server, *run);
     const int bound = portNumber == 0
                           ? server.bind_to_any_port(address)
@@ -476,7 +441,8 @@ const Command Commands[] = {
      "JSON event: {\"type\":\"pointer\",\"action\":\"down|up|move|dblclick\",\"x\":X,\"y\":Y},\n"
      "{\"type\":\"key\",\"key\":NAME,\"shift\":BOOL} with the browser's key names, or\n"
      "{\"type\":\"text\",\"text\":TEXT}; answers {\"version\":N}), GET /state (the result so\n"
-     "far with \"version\" and the \"focus\"ed control's id and text), GET /events?since=N\n"
+     "far with \"version\", the \"front\"-most window's caption and the \"focus\"ed control's\n"
+     "id, text and a slider's position), GET /events?since=N\n"
      "(waits until the picture's version differs from N; answers {\"version\",\"ended\"}).\n",
      Serve},
 };

@@ -114,6 +114,54 @@ TEST_F(RegistryFile, KeepsABatchWholeOrNotAtAll) {
     EXPECT_TRUE(valueAfter(true, false).empty());
 }
 
+// A reading sees one state of the registry: not what another connection commits meanwhile, but
+// its own changes, after which it reads the registry as it then stands.
+TEST_F(RegistryFile, AReadingSeesOneStateAndItsOwnChanges) {
+    OpenRoot();
+    RegistryKey key;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegistryKey::Create(HKEY_CURRENT_USER, SharedKey, KEY_ALL_ACCESS, key));
+    key.SetDword(u"Copies", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((root_ / "registry.sqlite").c_str(), &other));
+    const auto otherSets = [other](int copies) {
+        const std::string update = "UPDATE entries SET data = x'0" + std::to_string(copies) +
+                                   "000000' WHERE name = 'Copies'";
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(other, update.c_str(), nullptr, nullptr, nullptr));
+    };
+    {
+        const host::RegistryReading reading;
+        EXPECT_EQ(1u, key.GetDword(u"Copies"));
+        otherSets(2);
+        EXPECT_EQ(1u, key.GetDword(u"Copies"));
+        key.SetDword(u"Pages", 5);
+        EXPECT_EQ(5u, key.GetDword(u"Pages"));
+        EXPECT_EQ(2u, key.GetDword(u"Copies"));
+        otherSets(3);
+        EXPECT_EQ(2u, key.GetDword(u"Copies"));
+    }
+    EXPECT_EQ(3u, key.GetDword(u"Copies"));
+    sqlite3_close(other);
+}
+
+// Asking for a key's counts inside a batch reads in the batch's transaction and leaves it open.
+TEST_F(RegistryFile, KeyInformationInsideABatchLeavesTheBatchWhole) {
+    OpenRoot();
+    RegistryKey key;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegistryKey::Create(HKEY_CURRENT_USER, SharedKey, KEY_ALL_ACCESS, key));
+    {
+        host::RegistryBatch batch;
+        key.SetDword(u"Abandoned", 1);
+        uint32_t values = 0;
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegQueryInfoKeyW(key.Handle(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, &values, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(1u, values);
+    }
+    EXPECT_TRUE(key.ValueNames().empty());
+}
+
 TEST_F(RegistryFile, TakesEveryChangeFromWritersAtOnce) {
     constexpr int Writers = 2;
     constexpr int ValuesEach = 150;
