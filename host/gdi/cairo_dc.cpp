@@ -319,7 +319,8 @@ void CairoDC::LayoutText(cairo_t* cr, int32_t x, int32_t y, std::u16string_view 
     }
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    cairo_rotate(cr, -font.lfEscapement / 10.0 * Pi / 180.0);
+    // In double: negating the most negative escapement would overflow an int.
+    cairo_rotate(cr, -(font.lfEscapement / 10.0) * Pi / 180.0);
     if (inPath_) {
         cairo_move_to(cr, dx, dy);
         pango_cairo_layout_path(cr, layout);

@@ -16,6 +16,14 @@ bool IsHostFeature(const std::string& keyword) {
     return !keyword.empty() && keyword[0] == '%';
 }
 
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : ", ") + word;
+    }
+    return text;
+}
+
 // PPD keywords are compared without regard to ASCII case, as the CUPS API compares them.
 bool SameKeyword(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -162,11 +170,17 @@ std::optional<std::string> Ppd::Selected(const std::string& keyword) const {
 bool Ppd::Select(const std::string& keyword, const std::string& option, std::string& error) {
     const std::vector<std::string> options = Options(keyword);
     if (!HasFeature(keyword)) {
-        error = "the printer has no feature " + keyword;
+        std::vector<std::string> features = Features();
+        for (const auto& [host, selected] : hostSelections_) {
+            features.push_back(host);
+        }
+        error =
+            "the printer has no feature " + keyword + " (its features: " + Joined(features) + ")";
         return false;
     }
     if (std::find(options.begin(), options.end(), option) == options.end()) {
-        error = "feature " + keyword + " has no option " + option;
+        error = "feature " + keyword + " has no option " + option +
+                " (its options: " + Joined(options) + ")";
         return false;
     }
     if (IsHostFeature(keyword)) {

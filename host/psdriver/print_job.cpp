@@ -11,12 +11,14 @@
 #include "host/psdriver/core_ps2.h"
 #include "host/psdriver/device_mode.h"
 #include "host/psdriver/document_events.h"
+#include "host/psdriver/job_failure.h"
 #include "host/psdriver/job_print_target.h"
 #include "host/psdriver/opened_printer.h"
 #include "host/psdriver/page_processor.h"
 #include "host/psdriver/ppd.h"
 #include "host/psdriver/ps_job.h"
 #include "host/psdriver/ui_plugin_host.h"
+#include "host/system/known_names.h"
 #include "host/system/loaded_module.h"
 #include "host/system/machine.h"
 #include "host/system/registry_batch.h"
@@ -173,16 +175,18 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     const RegistryReading reading;
     OpenedPrinter printer(request.Printer);
     if (printer.Get() == nullptr) {
-        error = "no printer named '" + ToUtf8(request.Printer) + "'";
+        error = "no printer named '" + ToUtf8(request.Printer) + "'; " + KnownPrinters();
         return false;
     }
     const std::optional<DriverFiles> files = ReadDriverFiles(printer.Get(), error);
     if (!files) {
         return false;
     }
+    // The driver store's files are the driver's; one that is gone is mended by installing again.
+    const std::string reinstall = "; install the printer's driver again with qvhost driver add";
     auto opened = Ppd::Open(files->Ppd, Ppd::Keep::Copy);
     if (auto* reason = std::get_if<std::string>(&opened)) {
-        error = *reason;
+        error = *reason + reinstall;
         return false;
     }
     Ppd& ppd = std::get<Ppd>(opened);
@@ -193,7 +197,7 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     }
     auto loaded = LoadedModule::Load(files->RenderModule);
     if (auto* reason = std::get_if<std::string>(&loaded)) {
-        error = *reason;
+        error = *reason + reinstall;
         return false;
     }
     const LoadedModule& module = std::get<LoadedModule>(loaded);
@@ -220,9 +224,7 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     result.JobId = StartDocPrinterW(printer.Get(), 1, reinterpret_cast<const uint8_t*>(&docInfo));
     if (result.JobId == 0) {
         const uint32_t reason = GetLastError();
-        error = "the spooler could not start the job on " +
-                ToUtf8(output.empty() ? PortOf(printer.Get()) : output) + " (error " +
-                std::to_string(reason) + ")";
+        error = StartFailure(output.empty() ? PortOf(printer.Get()) : output, reason);
         return false;
     }
     if (!request.MachineName.empty()) {
@@ -256,7 +258,10 @@ bool PrintDocument(const PrintRequest& request, PrintResult& result, std::string
     if (result.Cancelled) {
         error = "the job was cancelled";
     } else if (!printed) {
-        error = target.Error().empty() ? "the job could not be printed" : target.Error();
+        const std::string toFile = job->SpoolWriteFailed() ? OutputFileFailure(*deviceMode) : "";
+        error = !toFile.empty()          ? toFile
+                : target.Error().empty() ? "the job could not be printed"
+                                         : target.Error();
     }
     result.Pages = job->PagesStarted();
     result.Bytes = job->BytesWritten();

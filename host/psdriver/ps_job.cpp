@@ -130,6 +130,7 @@ bool PsJob::EndDocument(const Document& document, std::string& error) {
     const bool written = stream_.Flush();
     DisableDevice();
     if (!written) {
+        spoolWriteFailed_ = true;
         error = "the spool data could not be written";
     }
     return written;

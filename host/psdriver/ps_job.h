@@ -58,6 +58,8 @@ class PsJob {
     int PagesStarted() const { return pagesStarted_; }
     uint64_t BytesWritten() const { return stream_.BytesWritten(); }
     bool PluginWritesSpool() const { return pluginWrites_; }
+    // The end of the document found that spool data did not reach its destination.
+    bool SpoolWriteFailed() const { return spoolWriteFailed_; }
 
     // The host's own escape function (the one the plug-in's hook ends in).
     uint32_t HostEscape(uint32_t code, uint32_t inputSize, const void* input);
@@ -88,6 +90,7 @@ class PsJob {
     platform::DRVENABLEDATA ownFunctionTable_{};
     bool enabled_ = false;
     bool pluginWrites_ = false;
+    bool spoolWriteFailed_ = false;
     int pagesStarted_ = 0;
 };
 

@@ -121,7 +121,8 @@ bool SetRecordField(void* record, std::string_view assignment, std::string& erro
     const std::string_view text = assignment.substr(equals + 1);
     const RecordField* field = qv::settings::FindPluginDevmodeField(name);
     if (field == nullptr) {
-        error = "the settings record has no field '" + std::string(name) + "'";
+        error = "the settings record has no field '" + std::string(name) +
+                "'; qvhost settings PRINTER shows the fields and values (nested ones as Fax.FaxNumber)";
         return false;
     }
     auto* at = static_cast<unsigned char*>(record) + field->Offset;

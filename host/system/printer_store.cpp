@@ -179,6 +179,14 @@ std::vector<std::u16string> PrinterStore::PrinterNames() {
     return key.SubKeyNames();
 }
 
+std::vector<std::u16string> PrinterStore::DriverNames() {
+    RegistryKey key;
+    if (RegistryKey::Open(HKEY_LOCAL_MACHINE, DriversKeyPath, KEY_READ, key) != ERROR_SUCCESS) {
+        return {};
+    }
+    return key.SubKeyNames();
+}
+
 std::optional<DriverRecord> PrinterStore::ReadDriver(std::u16string_view name) {
     if (name.empty() || name.find(u'\\') != std::u16string_view::npos) {
         return std::nullopt;

@@ -58,6 +58,7 @@ class PrinterStore {
     static std::vector<std::u16string> PrinterNames();
 
     static std::optional<DriverRecord> ReadDriver(std::u16string_view name);
+    static std::vector<std::u16string> DriverNames();
     static bool WriteDriver(const DriverRecord& driver);
 
     // The full Windows path of a file of the driver directory, e.g.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "host/system/known_names.h"
 #include "host/system/machine.h"
 #include "host/system/machine_keys.h"
 #include "host/system/port_writer.h"
@@ -80,6 +81,28 @@ bool IsReadableFile(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, ignored) && std::ifstream(file).good();
 }
 
+// What a name may hold, for the message that refuses one.
+std::string NameRule(size_t limit) {
+    return ": use 1 to " + std::to_string(limit) +
+           " characters without \\, commas or control characters, not starting or ending with a "
+           "space";
+}
+
+// Why a file given on the command line cannot be read.
+std::string FileReason(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(file, ignored)) {
+        return ": no such file";
+    }
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        return ": not a regular file";
+    }
+    if (!std::ifstream(file).good()) {
+        return ": it may not be read";
+    }
+    return ": its file name is not valid in the driver store";
+}
+
 uint64_t NowAsFileTime() {
     constexpr uint64_t EpochDifference = 116444736000000000ULL;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -98,23 +121,25 @@ SpoolerEvents CurrentEvents() {
 
 bool SpoolerAdmin::InstallDriver(const DriverInstall& install, std::string& error) {
     if (!IsValidName(install.name, MaxDriverNameLength)) {
-        error = "invalid driver name \"" + ToUtf8(install.name) + "\"";
+        error =
+            "invalid driver name \"" + ToUtf8(install.name) + "\"" + NameRule(MaxDriverNameLength);
         return false;
     }
     const auto ppdName = FromUtf8(install.ppd.filename().string());
     const auto helpName = FromUtf8(install.helpFile.filename().string());
     if (!IsReadableFile(install.ppd) || !ppdName || !IsValidFileName(*ppdName)) {
-        error = "cannot read PPD file " + install.ppd.string();
+        error = "cannot read PPD file " + install.ppd.string() + FileReason(install.ppd);
         return false;
     }
     if (!install.helpFile.empty() &&
         (!IsReadableFile(install.helpFile) || !helpName || !IsValidFileName(*helpName))) {
-        error = "cannot read help file " + install.helpFile.string();
+        error = "cannot read help file " + install.helpFile.string() + FileReason(install.helpFile);
         return false;
     }
     for (const char16_t* module : {UiModule, RenderModule}) {
         if (!IsReadableFile(install.moduleFolder / ToUtf8(module))) {
-            error = "cannot find " + ToUtf8(module) + " in " + install.moduleFolder.string();
+            error = "cannot find " + ToUtf8(module) + " in " + install.moduleFolder.string() +
+                    ": set QVHOST_MODULE_DIR to the folder that holds qvpsui.so and qvpsrnd.so";
             return false;
         }
     }
@@ -176,20 +201,23 @@ bool SpoolerAdmin::InstallDriver(const DriverInstall& install, std::string& erro
 
 bool SpoolerAdmin::AddPrinter(const PrinterSetup& setup, std::string& error) {
     if (!IsValidName(setup.name, MaxPrinterNameLength)) {
-        error = "invalid printer name \"" + ToUtf8(setup.name) + "\"";
+        error =
+            "invalid printer name \"" + ToUtf8(setup.name) + "\"" + NameRule(MaxPrinterNameLength);
         return false;
     }
     if (PrinterStore::ReadPrinter(setup.name)) {
-        error = "printer \"" + ToUtf8(setup.name) + "\" already exists";
+        error =
+            "printer \"" + ToUtf8(setup.name) +
+            "\" already exists: choose another name, or remove it first with qvhost printer remove";
         return false;
     }
     if (!PrinterStore::ReadDriver(setup.driver)) {
-        error = "unknown driver \"" + ToUtf8(setup.driver) + "\"";
+        error = "unknown driver \"" + ToUtf8(setup.driver) + "\"; " + KnownDrivers();
         return false;
     }
     if (!PortWriter::Parse(setup.port)) {
         error = "invalid port \"" + ToUtf8(setup.port) +
-                "\": use a file path, socket://HOST:PORT or null:";
+                "\": use a full file path (C:\\... or /...), socket://HOST:PORT or null:";
         return false;
     }
     std::u16string server = setup.server;
@@ -199,7 +227,8 @@ bool SpoolerAdmin::AddPrinter(const PrinterSetup& setup, std::string& error) {
          server.find_first_not_of(
              u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") !=
              std::u16string::npos)) {
-        error = "invalid server name \"" + ToUtf8(setup.server) + "\"";
+        error = "invalid server name \"" + ToUtf8(setup.server) + "\": up to " +
+                std::to_string(platform::MAX_COMPUTERNAME_LENGTH) + " letters, digits and hyphens";
         return false;
     }
     PrinterRecord printer;
@@ -228,7 +257,7 @@ bool SpoolerAdmin::AddPrinter(const PrinterSetup& setup, std::string& error) {
 
 bool SpoolerAdmin::RemovePrinter(std::u16string_view name, std::string& error) {
     if (!PrinterStore::ReadPrinter(name)) {
-        error = "no printer \"" + ToUtf8(name) + "\"";
+        error = "no printer \"" + ToUtf8(name) + "\"; " + KnownPrinters();
         return false;
     }
     RegistryBatch batch;

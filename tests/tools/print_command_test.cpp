@@ -116,12 +116,12 @@ TEST_F(PrintCommand, WrongInputIsOneLineAndPrintsNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {{"print", "Nowhere"}, 1, "qvhost: no printer named 'Nowhere'\n"},
+        {{"print", "Nowhere"}, 1, "qvhost: no printer named 'Nowhere'; the printer is \"QV Office\"\n"},
         {{"print", "QV Office", "--set", "Bogus=1"}, 2, "qvhost: the settings record has no field 'Bogus'"},
         {{"print", "QV Office", "--set", "OutputDestination=x"}, 2, "qvhost: OutputDestination takes a whole number"},
         {{"print", "QV Office", "--set", "HoldPin=123456"}, 2, "qvhost: HoldPin holds at most 4 characters"},
         {{"print", "QV Office", "--devmode", "dmCopies=0"}, 2, "qvhost: dmCopies must lie between 1 and 32767"},
-        {{"print", "QV Office", "--option", "%PagePerSheet=3"}, 1, "qvhost: feature %PagePerSheet has no option 3\n"},
+        {{"print", "QV Office", "--option", "%PagePerSheet=3"}, 1, "qvhost: feature %PagePerSheet has no option 3 (its options: 1, 2, 4, 6, 9, 16, Booklet)\n"},
         {{"print", "QV Office", "--escape", "0x10003"}, 2, "qvhost: --escape takes CODE[:HEXINPUT][/OUTSIZE]@PAGE"},
         {{"print", "QV Office", "--pages", "0"}, 2, "qvhost: --pages takes a number from 1 to 1000000"},
         {{"print", "QV Office", "--pages", "2", "--document", "x.ps"}, 2, "qvhost: --pages and --document exclude"},
@@ -136,7 +136,8 @@ TEST_F(PrintCommand, WrongInputIsOneLineAndPrintsNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(Port()));
     std::filesystem::remove(Port().parent_path());
-    EXPECT_EQ("qvhost: the spooler could not start the job on C:\\spool\\office.prn (error 3)\n",
+    EXPECT_EQ("qvhost: the spooler could not start the job on C:\\spool\\office.prn (error 3): its folder C:\\spool "
+              "does not exist\n",
               Qv({"print", "QV Office"}).err);
 }
 

@@ -531,8 +531,10 @@ class Mapper {
                 continue;
             }
             const std::vector<std::string> choices = ppd_.Options(name);
-            const auto match = std::find_if(choices.begin(), choices.end(), [&](const auto& c) {
-                return EqualIgnoringCase(c, value);
+            // Captured by name: clang 14 (the fuzz build's) captures no structured bindings.
+            const std::string& wanted = value;
+            const auto match = std::find_if(choices.begin(), choices.end(), [&wanted](const auto& c) {
+                return EqualIgnoringCase(c, wanted);
             });
             if (match == choices.end()) {
                 std::string accepted;

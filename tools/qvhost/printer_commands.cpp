@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/system/known_names.h"
 #include "host/system/printer_store.h"
 #include "host/system/registry_key.h"
 #include "host/system/spooler_admin.h"
@@ -107,7 +108,7 @@ int Show(Session& session, Arguments& arguments) {
     const std::u16string name = host::FromUtf8(names[0]).value_or(u"");
     HANDLE printer = nullptr;
     if (!OpenPrinterW(name.c_str(), &printer, nullptr)) {
-        return Fail("no printer \"" + names[0] + "\"");
+        return Fail("no printer \"" + names[0] + "\"; " + host::KnownPrinters());
     }
     const auto printerBytes = ReadLevel([printer](uint8_t* b, uint32_t s, uint32_t* n) {
         return GetPrinterW(printer, 2, b, s, n);

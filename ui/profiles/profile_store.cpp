@@ -185,7 +185,9 @@ std::optional<std::u16string> StoredText(const StoredValue& value) {
         return std::nullopt;
     }
     std::u16string text(value.Data.size() / sizeof(char16_t), u'\0');
-    std::memcpy(text.data(), value.Data.data(), text.size() * sizeof(char16_t));
+    if (!text.empty()) {  // an empty value has no data to copy from
+        std::memcpy(text.data(), value.Data.data(), text.size() * sizeof(char16_t));
+    }
     text.resize(std::min(std::char_traits<char16_t>::length(text.c_str()), ProfileNameLimit));
     return text;
 }
