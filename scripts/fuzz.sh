@@ -15,7 +15,7 @@ targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(settings_fuzz escape_fuzz injection_fuzz passthrough_fuzz resource_fuzz dsc_fuzz
            expander_fuzz store_fuzz
-           input_event_fuzz)
+           input_event_fuzz ppd_copy_fuzz)
   # Stored per-user data and the CUPS filter's input.
   targets+=(profile_fuzz remembered_fuzz watermark_fuzz printproc_fuzz filter_fuzz)
 fi

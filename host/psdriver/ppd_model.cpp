@@ -163,16 +163,17 @@ std::optional<PpdModel> DecodePpdModel(std::string_view bytes, const PpdSource& 
     for (PpdOption& option : model.Options) {
         option.Keyword = in.Text();
         option.Text = in.Text();
-        option.Marked = static_cast<int32_t>(in.Signed());
+        const int64_t marked = in.Signed();
         option.Choices.resize(in.Count(3 * smallestText));
         for (PpdChoice& choice : option.Choices) {
             choice.Name = in.Text();
             choice.Text = in.Text();
             choice.Code = in.Text();
         }
-        if (option.Marked < -1 || option.Marked >= static_cast<int32_t>(option.Choices.size())) {
+        if (marked < -1 || marked >= static_cast<int64_t>(option.Choices.size())) {
             return std::nullopt;
         }
+        option.Marked = static_cast<int32_t>(marked);
     }
     model.Attributes.resize(in.Count(2 * smallestText));
     for (PpdAttribute& attribute : model.Attributes) {
